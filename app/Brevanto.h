@@ -1,0 +1,53 @@
+#pragma once
+// The application object: start-up and shut-down, the card images and metrics, the Auto flip
+// setting, the five hi-score tables and the status-line call.
+#include <cstdint>
+#include <string>
+
+#include "platform/App.h"
+#include "platform/Gdi.h"
+#include "scores/HiScoreDlg.h"
+
+class CBrevantoApp : public CWinApp {
+public:
+    CBrevantoApp();
+    ~CBrevantoApp() override;
+
+    CBitmap m_bmpBack;
+    CBitmap m_bmpEmpty;
+    CBitmap m_bmpDeal;
+    CBitmap m_bmpCards[52];
+    std::int32_t m_cardWidth = 0;
+    std::int32_t m_cardHeight = 0;
+    std::int32_t m_stepFaceUp = 0;
+    std::int32_t m_stepRow = 0;
+    std::int32_t m_stepFaceDown = 0;
+    CHiScoreDlg m_hiScoreTables[5];  // Klondike, Cruel, Golf, Spider, Freecell
+    BOOL m_bAutoFlip = TRUE;
+    std::string m_dataDir;           // the score file's folder, ending in "/"
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    void SetStatusText(const std::string& text);
+    const std::string& LastStatusText() const { return m_lastStatus; }
+
+    // Loads the card image set and sets the metrics from the back's size, and Auto flip on.
+    BOOL LoadCardImages();
+    // The metrics for a card back of the given size.
+    void SetCardMetrics(int width, int height);
+
+    void LoadScores();
+    void SaveScores();
+
+    void OnAppAbout();
+    void OnAutoFlip();
+    void OnUpdateAutoFlip(CCmdUI* ui);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    std::string m_lastStatus;
+};
+
+extern CBrevantoApp theApp;

@@ -1,0 +1,6 @@
+#pragma once
+// Each part of the resource script adds its resources.
+#include "platform/Resources.h"
+
+void AddShellResources(platform::ResourceScript& script);    // res/Shell.rc.cpp
+void AddHiScoreResources(platform::ResourceScript& script);  // res/HiScores.rc.cpp

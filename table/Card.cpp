@@ -1,0 +1,2 @@
+#include "table/Card.h"
+void CCard::Draw(CDC*) const {}

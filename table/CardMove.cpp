@@ -1,0 +1,2 @@
+#include "table/CardMove.h"
+void CCardMove::Undo() {}
