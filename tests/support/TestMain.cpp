@@ -1,11 +1,15 @@
-// The main of every test binary: a Qt application object (offscreen in ctest), then GoogleTest.
+// The main of every test binary: a Qt application object (offscreen in ctest), the card images
+// and metrics loaded as at start-up, then GoogleTest.
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
+#include "app/Brevanto.h"
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    theApp.LoadCardImages();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
