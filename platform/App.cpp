@@ -22,5 +22,4 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo&) { return FALSE; }
 void CWinApp::OnFileNew() {}
 void CWinApp::OnFileOpen() {}
 CWinApp* AfxGetApp() { return g_app; }
-int AfxMessageBox(const std::string&, UINT) { return IDOK; }
 std::string AfxLoadString(UINT) { return {}; }
