@@ -6,6 +6,9 @@
 inline constexpr int CARD_FACEDOWN = 0x100;
 inline constexpr int CARD_LIFTED = 0x200;
 
+// Draws an image whole and opaque, card width by card height, with its top-left corner at (x, y).
+void DrawCardImage(CDC* dc, CBitmap* image, int x, int y);
+
 class CCard {
 public:
     CCard() = default;
@@ -16,6 +19,8 @@ public:
     int m_flags = 0;   // CARD_FACEDOWN, CARD_LIFTED
 
     void Draw(CDC* dc) const;  // its back when face down, else its face, at m_rect's top-left
+    void DrawFace(CDC* dc, int x, int y) const;  // its face whatever its flags
+    CBitmap* FaceImage() const;
     BOOL IsAce() const { return m_value % 13 == 0; }
     BOOL IsKing() const { return m_value % 13 == 12; }
     BOOL SameColour(const CCard* other) const { return IsRed() == other->IsRed(); }
