@@ -1,9 +1,23 @@
-// Placeholder until the card image set lands: the metrics of a 71 x 96 set, no images.
+// The card image set and the metrics every pile and layout derives from the card back's size.
 #include "app/Brevanto.h"
+
+#include <cstdio>
 
 BOOL CBrevantoApp::LoadCardImages()
 {
-    SetCardMetrics(71, 96);
+    // A build whose images cannot be found must not start: every layout needs the card size.
+    if (!m_bmpBack.LoadBitmap("CARDBACK")) return FALSE;
+    if (!m_bmpEmpty.LoadBitmap("CARDEMPTY")) return FALSE;
+    if (!m_bmpDeal.LoadBitmap("CARDDEAL")) return FALSE;
+    for (int i = 0; i < 52; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "CARD%d", i + 1);
+        if (!m_bmpCards[i].LoadBitmap(name)) return FALSE;
+    }
+
+    BITMAP bm;
+    if (!m_bmpBack.GetBitmap(&bm)) return FALSE;
+    SetCardMetrics(bm.bmWidth, bm.bmHeight);
     m_bAutoFlip = TRUE;
     return TRUE;
 }

@@ -1,0 +1,552 @@
+#include "platform/CardArt.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QScreen>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr double W = kCardArtWidth;
+constexpr double H = kCardArtHeight;
+constexpr double kRadius = 4.0;
+
+// The images are opaque: outside the rounded outline the corners take a dark neutral colour that
+// reads as the card's edge on every table colour.
+const QColor kCorner(58, 58, 58);
+const QColor kEdge(96, 96, 96);
+const QColor kFace(255, 255, 255);
+const QColor kRed(206, 18, 32);
+const QColor kBlack(22, 22, 22);
+
+enum Suit { Clubs, Diamonds, Hearts, Spades };
+
+bool IsRedSuit(int suit) { return suit == Diamonds || suit == Hearts; }
+QColor SuitColour(int suit) { return IsRedSuit(suit) ? kRed : kBlack; }
+
+// ---- suit shapes, each in the box (-0.5, -0.5) .. (0.5, 0.5), y downwards --------------------
+
+QPainterPath HeartShape()
+{
+    QPainterPath p;
+    p.moveTo(0, 0.5);
+    p.cubicTo(-0.12, 0.32, -0.5, 0.1, -0.5, -0.2);
+    p.cubicTo(-0.5, -0.4, -0.37, -0.5, -0.25, -0.5);
+    p.cubicTo(-0.1, -0.5, -0.02, -0.42, 0, -0.3);
+    p.cubicTo(0.02, -0.42, 0.1, -0.5, 0.25, -0.5);
+    p.cubicTo(0.37, -0.5, 0.5, -0.4, 0.5, -0.2);
+    p.cubicTo(0.5, 0.1, 0.12, 0.32, 0, 0.5);
+    p.closeSubpath();
+    return p;
+}
+
+QPainterPath DiamondShape()
+{
+    QPainterPath p;
+    p.moveTo(0, -0.5);
+    p.quadTo(0.2, -0.22, 0.5, 0);
+    p.quadTo(0.2, 0.22, 0, 0.5);
+    p.quadTo(-0.2, 0.22, -0.5, 0);
+    p.quadTo(-0.2, -0.22, 0, -0.5);
+    p.closeSubpath();
+    return p;
+}
+
+QPainterPath Stem()
+{
+    QPainterPath p;
+    p.moveTo(-0.035, 0.1);
+    p.lineTo(0.035, 0.1);
+    p.quadTo(0.06, 0.4, 0.22, 0.5);
+    p.lineTo(-0.22, 0.5);
+    p.quadTo(-0.06, 0.4, -0.035, 0.1);
+    p.closeSubpath();
+    return p;
+}
+
+QPainterPath SpadeShape()
+{
+    QPainterPath blade;
+    blade.moveTo(0, -0.5);
+    blade.cubicTo(0.1, -0.32, 0.5, -0.12, 0.5, 0.12);
+    blade.cubicTo(0.5, 0.3, 0.38, 0.38, 0.26, 0.38);
+    blade.cubicTo(0.14, 0.38, 0.05, 0.32, 0, 0.22);
+    blade.cubicTo(-0.05, 0.32, -0.14, 0.38, -0.26, 0.38);
+    blade.cubicTo(-0.38, 0.38, -0.5, 0.3, -0.5, 0.12);
+    blade.cubicTo(-0.5, -0.12, -0.1, -0.32, 0, -0.5);
+    blade.closeSubpath();
+    return blade.united(Stem());
+}
+
+QPainterPath ClubShape()
+{
+    QPainterPath p;
+    const double r = 0.225;
+    p.addEllipse(QPointF(0, -0.27), r, r);
+    p.addEllipse(QPointF(-0.265, 0.1), r, r);
+    p.addEllipse(QPointF(0.265, 0.1), r, r);
+    QPainterPath core;
+    core.addEllipse(QPointF(0, 0.03), 0.14, 0.14);
+    QPainterPath all = p.united(core);
+    return all.united(Stem());
+}
+
+const QPainterPath& SuitShape(int suit)
+{
+    static const std::array<QPainterPath, 4> shapes = {ClubShape(), DiamondShape(), HeartShape(),
+                                                       SpadeShape()};
+    return shapes[suit];
+}
+
+// Width of a pip relative to its height: a diamond is narrower than the round suits.
+double SuitAspect(int suit)
+{
+    switch (suit) {
+    case Clubs: return 1.0;
+    case Diamonds: return 0.78;
+    case Hearts: return 1.0;
+    default: return 0.9;
+    }
+}
+
+// A pip of the given height centred at c; turned pips point the other way (lower half of a card).
+void DrawPip(QPainter* p, int suit, QPointF c, double height, bool turned = false)
+{
+    p->save();
+    p->translate(c);
+    if (turned) p->rotate(180);
+    p->scale(height * SuitAspect(suit), height);
+    p->setPen(Qt::NoPen);
+    p->setBrush(SuitColour(suit));
+    p->drawPath(SuitShape(suit));
+    p->restore();
+}
+
+// ---- text --------------------------------------------------------------------------------------
+
+const QFont& BoldFont()
+{
+    static const QFont font = [] {
+        // The set-up installs DejaVu; load its file directly when fontconfig does not list it.
+        if (!QFontDatabase::families().contains("DejaVu Sans"))
+            QFontDatabase::addApplicationFont("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+        QFont f("DejaVu Sans");
+        f.setBold(true);
+        f.setPixelSize(64);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        return f;
+    }();
+    return font;
+}
+
+// The outline of text whose ink is exactly 'height' high, centred at c, at most maxWidth wide
+// (wider text is narrowed, as "10" is in a card's corner).
+QPainterPath TextPath(const QString& text, QPointF c, double height, double maxWidth = 1e9)
+{
+    QPainterPath raw;
+    raw.addText(0, 0, BoldFont(), text);
+    const QRectF b = raw.boundingRect();
+    const double sy = height / b.height();
+    const double sx = std::min(sy, maxWidth / b.width());
+    QTransform t;
+    t.translate(c.x(), c.y());
+    t.scale(sx, sy);
+    t.translate(-b.center().x(), -b.center().y());
+    return t.map(raw);
+}
+
+void DrawText(QPainter* p, const QString& text, QPointF c, double height, const QColor& colour,
+              double maxWidth = 1e9)
+{
+    p->setPen(Qt::NoPen);
+    p->setBrush(colour);
+    p->drawPath(TextPath(text, c, height, maxWidth));
+}
+
+// ---- the card blank ----------------------------------------------------------------------------
+
+QRectF Outline() { return QRectF(0.5, 0.5, W - 1, H - 1); }
+
+void DrawBlank(QPainter* p, const QColor& fill, const QColor& edge)
+{
+    p->fillRect(QRectF(0, 0, W, H), kCorner);
+    p->setPen(QPen(edge, 1.0));
+    p->setBrush(fill);
+    p->drawRoundedRect(Outline(), kRadius, kRadius);
+}
+
+// Runs draw twice: as is, and turned 180 degrees about the card's centre.
+template <typename F>
+void BothEnds(QPainter* p, F draw)
+{
+    draw();
+    p->save();
+    p->translate(W, H);
+    p->rotate(180);
+    draw();
+    p->restore();
+}
+
+// ---- faces -------------------------------------------------------------------------------------
+
+const char* const kRankText[13] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+
+void DrawIndex(QPainter* p, int rank, int suit)
+{
+    BothEnds(p, [&] {
+        DrawText(p, kRankText[rank], QPointF(7.5, 8.0), 9.5, SuitColour(suit), 11.5);
+        DrawPip(p, suit, QPointF(7.5, 20.0), 8.0);
+    });
+}
+
+// Pip centres of the two to the ten: columns and rows as fractions of the pip field.
+struct PipSpot {
+    int column;    // 0 left, 1 centre, 2 right
+    double row;    // 0 top .. 1 bottom
+};
+
+const std::vector<PipSpot>& PipLayout(int rank)
+{
+    static const std::vector<PipSpot> layouts[10] = {
+        {},
+        {{1, 0}, {1, 1}},
+        {{1, 0}, {1, 0.5}, {1, 1}},
+        {{0, 0}, {2, 0}, {0, 1}, {2, 1}},
+        {{0, 0}, {2, 0}, {1, 0.5}, {0, 1}, {2, 1}},
+        {{0, 0}, {2, 0}, {0, 0.5}, {2, 0.5}, {0, 1}, {2, 1}},
+        {{0, 0}, {2, 0}, {1, 0.25}, {0, 0.5}, {2, 0.5}, {0, 1}, {2, 1}},
+        {{0, 0}, {2, 0}, {1, 0.25}, {0, 0.5}, {2, 0.5}, {1, 0.75}, {0, 1}, {2, 1}},
+        {{0, 0}, {2, 0}, {0, 1.0 / 3}, {2, 1.0 / 3}, {1, 0.5}, {0, 2.0 / 3}, {2, 2.0 / 3}, {0, 1}, {2, 1}},
+        {{0, 0}, {2, 0}, {1, 1.0 / 6}, {0, 1.0 / 3}, {2, 1.0 / 3}, {0, 2.0 / 3}, {2, 2.0 / 3},
+         {1, 5.0 / 6}, {0, 1}, {2, 1}},
+    };
+    return layouts[rank];
+}
+
+void DrawPips(QPainter* p, int rank, int suit)
+{
+    const double columns[3] = {21.5, W / 2, W - 21.5};
+    const double top = 17.0, bottom = H - 17.0;
+    const double size = 12.5;
+    for (const PipSpot& s : PipLayout(rank)) {
+        const double y = top + s.row * (bottom - top);
+        // Pips below the middle point downwards, as on a printed card.
+        DrawPip(p, suit, QPointF(columns[s.column], y), size, s.row > 0.5);
+    }
+}
+
+void DrawAce(QPainter* p, int suit)
+{
+    DrawPip(p, suit, QPointF(W / 2, H / 2), suit == Spades ? 38.0 : 32.0);
+}
+
+// The court emblems, each drawn in a box about 24 x 14 centred at the origin.
+void DrawCrown(QPainter* p, int suit)
+{
+    QPainterPath crown;
+    crown.moveTo(-11, 6);
+    crown.lineTo(-12, -5);
+    crown.lineTo(-6, 0);
+    crown.lineTo(0, -7);
+    crown.lineTo(6, 0);
+    crown.lineTo(12, -5);
+    crown.lineTo(11, 6);
+    crown.closeSubpath();
+    p->setPen(QPen(QColor(120, 78, 0), 0.8));
+    p->setBrush(QColor(240, 190, 40));
+    p->drawPath(crown);
+    p->drawRect(QRectF(-11, 3.5, 22, 3.5));
+    p->setBrush(QColor(240, 190, 40));
+    for (QPointF tip : {QPointF(-12, -5), QPointF(0, -7), QPointF(12, -5)}) p->drawEllipse(tip, 1.6, 1.6);
+    p->setPen(Qt::NoPen);
+    p->setBrush(SuitColour(suit));
+    p->drawEllipse(QPointF(0, 5.25), 1.4, 1.1);
+    p->drawEllipse(QPointF(-6, 5.25), 1.0, 0.9);
+    p->drawEllipse(QPointF(6, 5.25), 1.0, 0.9);
+}
+
+void DrawRose(QPainter* p, int suit)
+{
+    // Two leaves, five petals and a golden heart.
+    p->setPen(QPen(QColor(30, 90, 30), 0.6));
+    p->setBrush(QColor(70, 150, 60));
+    for (int side : {-1, 1}) {
+        QPainterPath leaf;
+        leaf.moveTo(side * 4, 2);
+        leaf.quadTo(side * 9, -3, side * 12, 3);
+        leaf.quadTo(side * 8, 6, side * 4, 2);
+        p->drawPath(leaf);
+    }
+    const QColor petal = IsRedSuit(suit) ? QColor(214, 40, 90) : QColor(120, 50, 150);
+    p->setPen(QPen(petal.darker(150), 0.6));
+    p->setBrush(petal);
+    for (int i = 0; i < 5; ++i) {
+        const double a = (-90 + i * 72) * M_PI / 180.0;
+        p->drawEllipse(QPointF(3.6 * std::cos(a), 3.6 * std::sin(a)), 3.2, 3.2);
+    }
+    p->setPen(QPen(QColor(150, 100, 0), 0.5));
+    p->setBrush(QColor(250, 205, 60));
+    p->drawEllipse(QPointF(0, 0), 2.4, 2.4);
+}
+
+void DrawSword(QPainter* p, int)
+{
+    // A short sword lying across: blade, cross-guard, grip, pommel.
+    p->setPen(QPen(QColor(70, 70, 80), 0.6));
+    p->setBrush(QColor(215, 220, 230));
+    QPainterPath blade;
+    blade.moveTo(-5, -1.6);
+    blade.lineTo(10, -1.6);
+    blade.lineTo(13, 0);
+    blade.lineTo(10, 1.6);
+    blade.lineTo(-5, 1.6);
+    blade.closeSubpath();
+    p->drawPath(blade);
+    p->setPen(QPen(QColor(120, 78, 0), 0.6));
+    p->setBrush(QColor(240, 190, 40));
+    p->drawRoundedRect(QRectF(-7, -5, 2.4, 10), 1, 1);
+    p->setBrush(QColor(120, 70, 30));
+    p->drawRect(QRectF(-11.5, -1.2, 4.5, 2.4));
+    p->setBrush(QColor(240, 190, 40));
+    p->drawEllipse(QPointF(-12.5, 0), 1.8, 1.8);
+}
+
+struct CourtStyle {
+    QColor panel;   // the panel's ground
+    QColor frame;   // its frame
+    void (*emblem)(QPainter*, int);
+};
+
+const CourtStyle& Court(int rank)
+{
+    static const CourtStyle styles[3] = {
+        {QColor(214, 232, 248), QColor(36, 86, 160), DrawSword},   // jack: blue
+        {QColor(248, 222, 232), QColor(150, 40, 110), DrawRose},   // queen: rose
+        {QColor(250, 236, 176), QColor(176, 120, 0), DrawCrown},   // king: gold
+    };
+    return styles[rank - 10];
+}
+
+void DrawCourt(QPainter* p, int rank, int suit)
+{
+    const CourtStyle& style = Court(rank);
+    const QRectF panel(14.5, 7.5, W - 29, H - 15);
+    p->setPen(QPen(style.frame, 2.0));
+    p->setBrush(style.panel);
+    p->drawRect(panel);
+    p->setPen(QPen(SuitColour(suit), 0.7));
+    p->setBrush(Qt::NoBrush);
+    p->drawRect(panel.adjusted(2.2, 2.2, -2.2, -2.2));
+    // The panel's two halves, split by a diagonal as on printed court cards.
+    p->setPen(QPen(style.frame, 0.7));
+    p->drawLine(panel.topRight() + QPointF(-2.2, 2.2), panel.bottomLeft() + QPointF(2.2, -2.2));
+    BothEnds(p, [&] {
+        p->save();
+        p->translate(W / 2, 20.5);
+        style.emblem(p, suit);
+        p->restore();
+        DrawText(p, kRankText[rank], QPointF(W / 2 - 5, 37.5), 14.0, SuitColour(suit));
+        DrawPip(p, suit, QPointF(W / 2 + 8, 37.5), 9.0);
+    });
+}
+
+void DrawFace(QPainter* p, int value)
+{
+    const int rank = value % 13, suit = value / 13;
+    DrawBlank(p, kFace, kEdge);
+    if (rank == 0)
+        DrawAce(p, suit);
+    else if (rank < 10)
+        DrawPips(p, rank, suit);
+    else
+        DrawCourt(p, rank, suit);
+    DrawIndex(p, rank, suit);
+}
+
+// ---- back and markers --------------------------------------------------------------------------
+
+void DrawBack(QPainter* p)
+{
+    DrawBlank(p, kFace, kEdge);
+    const QRectF field(4, 4, W - 8, H - 8);
+    const QColor ground(28, 58, 130), line(86, 124, 206), light(214, 226, 250);
+    p->setPen(Qt::NoPen);
+    p->setBrush(ground);
+    p->drawRoundedRect(field, 2.5, 2.5);
+
+    p->save();
+    p->setClipRect(field.adjusted(1, 1, -1, -1));
+    // A lattice of diamonds with a dot in each.
+    p->setPen(QPen(line, 0.8));
+    const double step = 7.0;
+    for (double d = -H; d < W + H; d += step) {
+        p->drawLine(QPointF(d, 0), QPointF(d + H, H));
+        p->drawLine(QPointF(d, 0), QPointF(d - H, H));
+    }
+    p->setPen(Qt::NoPen);
+    p->setBrush(line);
+    const double cx = W / 2, cy = H / 2;
+    for (double y = cy - 14 * step; y < H; y += step)
+        for (double x = cx - 14 * step; x < W; x += step)
+            p->drawEllipse(QPointF(x, y + step / 2), 0.9, 0.9);
+    p->restore();
+
+    // Frame lines and a centre medallion.
+    p->setBrush(Qt::NoBrush);
+    p->setPen(QPen(light, 1.0));
+    p->drawRoundedRect(field.adjusted(2.5, 2.5, -2.5, -2.5), 1.5, 1.5);
+    QPainterPath medallion;
+    medallion.addEllipse(QPointF(cx, cy), 14, 19);
+    p->setPen(QPen(light, 1.2));
+    p->setBrush(ground);
+    p->drawPath(medallion);
+    p->setPen(QPen(line, 0.8));
+    p->setBrush(Qt::NoBrush);
+    p->drawEllipse(QPointF(cx, cy), 11, 16);
+    // The four suits around the centre, in the back's light colour.
+    const QPointF spots[4] = {{cx, cy - 8.5}, {cx + 6.5, cy}, {cx, cy + 8.5}, {cx - 6.5, cy}};
+    const int order[4] = {Spades, Hearts, Clubs, Diamonds};
+    for (int i = 0; i < 4; ++i) {
+        p->save();
+        p->translate(spots[i]);
+        p->scale(7 * SuitAspect(order[i]), 7);
+        p->setPen(Qt::NoPen);
+        p->setBrush(light);
+        p->drawPath(SuitShape(order[i]));
+        p->restore();
+    }
+}
+
+const QColor kMarkerField(128, 0, 0);
+
+void DrawEmpty(QPainter* p)
+{
+    DrawBlank(p, QColor(160, 160, 160), QColor(160, 160, 160));
+    p->setPen(Qt::NoPen);
+    p->setBrush(kMarkerField);
+    p->drawRoundedRect(QRectF(3, 3, W - 6, H - 6), 2, 2);
+}
+
+void DrawDeal(QPainter* p)
+{
+    DrawBlank(p, kMarkerField, QColor(90, 30, 30));
+    p->setPen(QPen(QColor(0, 255, 0), 3.0));
+    p->setBrush(Qt::NoBrush);
+    p->drawRoundedRect(QRectF(4.5, 4.5, W - 9, H - 9), 2, 2);
+    DrawText(p, "DEAL", QPointF(W / 2, H / 2), 12.0, Qt::black, W - 20);
+}
+
+}  // namespace
+
+bool PaintCardArt(QPainter* painter, const std::string& name)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    bool known = true;
+    int number = 0;
+    char tail = 0;
+    if (name == "CARDBACK")
+        DrawBack(painter);
+    else if (name == "CARDEMPTY")
+        DrawEmpty(painter);
+    else if (name == "CARDDEAL")
+        DrawDeal(painter);
+    else if (std::sscanf(name.c_str(), "CARD%d%c", &number, &tail) == 1 && number >= 1 && number <= 52 &&
+             name == "CARD" + std::to_string(number))
+        DrawFace(painter, number - 1);
+    else
+        known = false;
+    painter->restore();
+    return known;
+}
+
+void PaintProgramIcon(QPainter* p, int size)
+{
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing, true);
+    p->scale(size / 256.0, size / 256.0);
+    // A green rounded square, lit from above.
+    QLinearGradient felt(0, 0, 0, 256);
+    felt.setColorAt(0, QColor(40, 150, 70));
+    felt.setColorAt(1, QColor(14, 92, 40));
+    p->setPen(QPen(QColor(8, 60, 26), 4));
+    p->setBrush(felt);
+    p->drawRoundedRect(QRectF(8, 8, 240, 240), 44, 44);
+
+    // Two cards fanned from a point below the centre: the back behind, the ace of spades in front.
+    auto card = [&](double angle, const std::string& name) {
+        p->save();
+        p->translate(128, 214);
+        p->rotate(angle);
+        p->translate(-60, -170);
+        p->scale(120.0 / W, 163.0 / H);
+        // Soft shadow first.
+        p->setPen(Qt::NoPen);
+        p->setBrush(QColor(0, 0, 0, 60));
+        p->drawRoundedRect(QRectF(2.5, 2.5, W, H), kRadius, kRadius);
+        p->setClipPath([] {
+            QPainterPath clip;
+            clip.addRoundedRect(QRectF(0, 0, W, H), kRadius, kRadius);
+            return clip;
+        }());
+        PaintCardArt(p, name);
+        p->setClipping(false);
+        p->setPen(QPen(kEdge, 1.0));
+        p->setBrush(Qt::NoBrush);
+        p->drawRoundedRect(Outline(), kRadius, kRadius);
+        p->restore();
+    };
+    card(-16, "CARDBACK");
+    card(12, "CARD27");
+    p->restore();
+}
+
+namespace {
+double g_ratio = 0;  // 0: the screen's
+}
+
+void SetArtDevicePixelRatio(double ratio) { g_ratio = ratio > 0 ? ratio : 0; }
+
+double ArtDevicePixelRatio()
+{
+    if (g_ratio > 0) return g_ratio;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double r = screen ? screen->devicePixelRatio() : 1.0;
+    return r < 1.0 ? 1.0 : r;
+}
+
+bool RenderArt(const std::string& name, double ratio, QImage* out)
+{
+    if (ratio < 1.0) ratio = 1.0;
+    const bool icon = name == "IDR_MAINFRAME";
+    const int w = icon ? kIconSize : kCardArtWidth;
+    const int h = icon ? kIconSize : kCardArtHeight;
+    QImage img(static_cast<int>(std::lround(w * ratio)), static_cast<int>(std::lround(h * ratio)),
+               icon ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    img.setDevicePixelRatio(ratio);
+    img.fill(icon ? Qt::transparent : Qt::white);
+    QPainter p(&img);
+    bool known = true;
+    if (icon)
+        PaintProgramIcon(&p, kIconSize);
+    else
+        known = PaintCardArt(&p, name);
+    p.end();
+    if (!known) return false;
+    *out = std::move(img);
+    return true;
+}
+
+}  // namespace platform

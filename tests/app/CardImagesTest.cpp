@@ -1,0 +1,265 @@
+// The card image set: every image loads at the card size and stays sharp on HiDPI screens, the
+// metrics follow the back's width, and the pictures show what a player expects of each image.
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Brevanto.h"
+#include "platform/CardArt.h"
+#include "platform/Gdi.h"
+#include "platform/ImageResources.h"
+
+namespace {
+
+std::vector<std::string> AllNames()
+{
+    std::vector<std::string> names;
+    for (int i = 1; i <= 52; ++i) names.push_back("CARD" + std::to_string(i));
+    names.insert(names.end(), {"CARDBACK", "CARDEMPTY", "CARDDEAL"});
+    return names;
+}
+
+// The image as a 71 x 96 surface shows it: copied with BitBlt as the piles copy it.
+struct Drawn {
+    explicit Drawn(const std::string& name, double ratio = 1.0) : dc(71, 96, ratio)
+    {
+        EXPECT_TRUE(bmp.LoadBitmap(name.c_str())) << name;
+        CDC mem;
+        mem.CreateCompatibleDC(&dc);
+        mem.SelectObject(&bmp);
+        dc.BitBlt(0, 0, 71, 96, &mem, 0, 0, SRCCOPY);
+    }
+    int R(int x, int y) const { return GetRValue(dc.GetPixel(x, y)); }
+    int G(int x, int y) const { return GetGValue(dc.GetPixel(x, y)); }
+    int B(int x, int y) const { return GetBValue(dc.GetPixel(x, y)); }
+    bool IsRedInk(int x, int y) const { return R(x, y) > 150 && G(x, y) < 90 && B(x, y) < 90; }
+    bool IsBlackInk(int x, int y) const { return R(x, y) < 70 && G(x, y) < 70 && B(x, y) < 70; }
+    int Count(int x0, int y0, int x1, int y1, const std::function<bool(int, int)>& test) const
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += test(x, y) ? 1 : 0;
+        return n;
+    }
+    CBitmap bmp;
+    CImageDC dc;
+};
+
+// Restores the screen's ratio however a test ends.
+struct RatioGuard {
+    explicit RatioGuard(double r) { platform::SetArtDevicePixelRatio(r); }
+    ~RatioGuard() { platform::SetArtDevicePixelRatio(0); }
+};
+
+TEST(CardImages, EveryImageLoadsOpaqueAt71x96)
+{
+    for (const std::string& name : AllNames()) {
+        CBitmap bmp;
+        ASSERT_TRUE(bmp.LoadBitmap(name.c_str())) << name;
+        BITMAP bm;
+        ASSERT_NE(bmp.GetBitmap(&bm), 0) << name;
+        EXPECT_EQ(bm.bmWidth, 71) << name;
+        EXPECT_EQ(bm.bmHeight, 96) << name;
+        EXPECT_FALSE(bmp.Image()->hasAlphaChannel()) << name;
+    }
+    QImage icon;
+    ASSERT_TRUE(platform::LoadImageResource("IDR_MAINFRAME", &icon));
+    EXPECT_EQ(icon.width() / icon.devicePixelRatio(), 256);
+    EXPECT_EQ(icon.height() / icon.devicePixelRatio(), 256);
+}
+
+TEST(CardImages, UnknownNamesDoNotLoad)
+{
+    for (const char* name : {"CARD0", "CARD53", "CARD01", "CARD1x", "card1", "CARD", ""}) {
+        CBitmap bmp;
+        EXPECT_FALSE(bmp.LoadBitmap(name)) << name;
+        EXPECT_FALSE(bmp.IsLoaded()) << name;
+    }
+}
+
+TEST(CardImages, NoTwoImagesAlike)
+{
+    std::vector<QImage> images;
+    const auto names = AllNames();
+    for (const std::string& name : names) {
+        CBitmap bmp;
+        ASSERT_TRUE(bmp.LoadBitmap(name.c_str()));
+        images.push_back(*bmp.Image());
+    }
+    for (size_t i = 0; i < images.size(); ++i)
+        for (size_t j = i + 1; j < images.size(); ++j)
+            EXPECT_NE(images[i], images[j]) << names[i] << " and " << names[j];
+}
+
+TEST(CardImages, SharpAtDevicePixelRatioTwo)
+{
+    QImage plain;
+    {
+        CBitmap bmp;
+        ASSERT_TRUE(bmp.LoadBitmap("CARD40"));
+        plain = *bmp.Image();
+    }
+    RatioGuard guard(2.0);
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.LoadBitmap("CARD40"));
+    EXPECT_EQ(bmp.Image()->width(), 142);
+    EXPECT_EQ(bmp.Image()->height(), 192);
+    BITMAP bm;
+    bmp.GetBitmap(&bm);
+    EXPECT_EQ(bm.bmWidth, 71);
+    EXPECT_EQ(bm.bmHeight, 96);
+    // Drawn afresh, not the 1x picture magnified: many pixels differ from a doubled copy.
+    const QImage doubled = plain.scaled(142, 192);
+    int differ = 0;
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 142; ++x) differ += bmp.Image()->pixel(x, y) != doubled.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(differ, 300);
+
+    // A 2x surface shows the ace's centre black at every device pixel.
+    Drawn ace("CARD40", 2.0);
+    EXPECT_TRUE(ace.IsBlackInk(35, 48));
+}
+
+TEST(CardImages, LoadSetsMetricsFromTheBackAndAutoFlipOn)
+{
+    theApp.m_bAutoFlip = FALSE;
+    ASSERT_TRUE(theApp.LoadCardImages());
+    EXPECT_EQ(theApp.m_cardWidth, 71);
+    EXPECT_EQ(theApp.m_cardHeight, 96);
+    EXPECT_EQ(theApp.m_stepFaceUp, 20);
+    EXPECT_EQ(theApp.m_stepRow, 15);
+    EXPECT_EQ(theApp.m_stepFaceDown, 5);
+    EXPECT_TRUE(theApp.m_bAutoFlip);
+    EXPECT_TRUE(theApp.m_bmpBack.IsLoaded());
+    EXPECT_TRUE(theApp.m_bmpEmpty.IsLoaded());
+    EXPECT_TRUE(theApp.m_bmpDeal.IsLoaded());
+    for (const CBitmap& face : theApp.m_bmpCards) EXPECT_TRUE(face.IsLoaded());
+}
+
+TEST(CardImages, MetricsFollowTheBackWidth)
+{
+    struct Case {
+        int width, height, faceUp, row, faceDown;
+    };
+    for (const Case& c : {Case{71, 96, 20, 15, 5}, Case{36, 48, 20, 15, 5}, Case{35, 48, 5, 5, 2}}) {
+        theApp.SetCardMetrics(c.width, c.height);
+        EXPECT_EQ(theApp.m_cardWidth, c.width);
+        EXPECT_EQ(theApp.m_cardHeight, c.height);
+        EXPECT_EQ(theApp.m_stepFaceUp, c.faceUp) << c.width;
+        EXPECT_EQ(theApp.m_stepRow, c.row) << c.width;
+        EXPECT_EQ(theApp.m_stepFaceDown, c.faceDown) << c.width;
+    }
+    theApp.SetCardMetrics(71, 96);
+}
+
+TEST(CardImages, SuitColours)
+{
+    // Ace to ten of every suit: red ink only on diamonds and hearts, black only on clubs and spades.
+    for (int v = 0; v < 52; ++v) {
+        if (v % 13 >= 10) continue;
+        const bool red = v >= 13 && v <= 38;
+        Drawn card("CARD" + std::to_string(v + 1));
+        const int redInk = card.Count(0, 0, 71, 96, [&](int x, int y) { return card.IsRedInk(x, y); });
+        const int blackInk = card.Count(2, 2, 69, 94, [&](int x, int y) { return card.IsBlackInk(x, y); });
+        EXPECT_GT(red ? redInk : blackInk, 40) << "CARD" << v + 1;
+        EXPECT_EQ(red ? blackInk : redInk, 0) << "CARD" << v + 1;
+    }
+    // The ace of hearts: a red heart in the centre, nothing black there.
+    Drawn ace("CARD27");
+    EXPECT_GT(ace.Count(25, 38, 46, 58, [&](int x, int y) { return ace.IsRedInk(x, y); }), 300);
+    EXPECT_EQ(ace.Count(20, 30, 51, 66, [&](int x, int y) { return ace.IsBlackInk(x, y); }), 0);
+}
+
+// Separate blots of ink between the corner indices: the pips of a pip card.
+int CountPips(const Drawn& card)
+{
+    bool seen[96][71] = {};
+    int blots = 0;
+    for (int y = 0; y < 96; ++y)
+        for (int x = 14; x < 57; ++x) {
+            auto ink = [&](int px, int py) { return card.IsRedInk(px, py) || card.IsBlackInk(px, py); };
+            if (seen[y][x] || !ink(x, y)) continue;
+            ++blots;
+            std::vector<std::pair<int, int>> todo{{x, y}};
+            seen[y][x] = true;
+            while (!todo.empty()) {
+                auto [cx, cy] = todo.back();
+                todo.pop_back();
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = cx + dx, ny = cy + dy;
+                        if (nx < 14 || nx >= 57 || ny < 0 || ny >= 96 || seen[ny][nx] || !ink(nx, ny)) continue;
+                        seen[ny][nx] = true;
+                        todo.push_back({nx, ny});
+                    }
+            }
+        }
+    return blots;
+}
+
+TEST(CardImages, PipCardsShowAsManyPipsAsTheirRank)
+{
+    for (int suit = 0; suit < 4; ++suit)
+        for (int rank = 0; rank < 10; ++rank) {
+            const int v = suit * 13 + rank;
+            Drawn card("CARD" + std::to_string(v + 1));
+            EXPECT_EQ(CountPips(card), rank + 1) << "CARD" << v + 1;
+        }
+}
+
+TEST(CardImages, CourtCardsTellApartAtAGlance)
+{
+    // Jack, queen and king of one suit differ over a large part of the card, not just the letter.
+    for (int suit = 0; suit < 4; ++suit) {
+        QImage court[3];
+        for (int i = 0; i < 3; ++i) {
+            CBitmap bmp;
+            ASSERT_TRUE(bmp.LoadBitmap(("CARD" + std::to_string(suit * 13 + 11 + i)).c_str()));
+            court[i] = *bmp.Image();
+        }
+        for (int a = 0; a < 3; ++a)
+            for (int b = a + 1; b < 3; ++b) {
+                int differ = 0;
+                for (int y = 0; y < court[a].height(); ++y)
+                    for (int x = 0; x < court[a].width(); ++x)
+                        differ += court[a].pixel(x, y) != court[b].pixel(x, y) ? 1 : 0;
+                EXPECT_GT(differ, court[a].width() * court[a].height() / 4) << suit << ": " << a << " " << b;
+            }
+    }
+}
+
+TEST(CardImages, Markers)
+{
+    Drawn empty("CARDEMPTY");
+    auto darkRed = [](const Drawn& d, int x, int y) {
+        return d.R(x, y) >= 100 && d.R(x, y) <= 160 && d.G(x, y) < 30 && d.B(x, y) < 30;
+    };
+    auto grey = [](const Drawn& d, int x, int y) {
+        return d.R(x, y) > 110 && d.R(x, y) < 210 && d.R(x, y) == d.G(x, y) && d.G(x, y) == d.B(x, y);
+    };
+    EXPECT_TRUE(darkRed(empty, 35, 48));
+    EXPECT_TRUE(darkRed(empty, 10, 10));
+    for (auto [x, y] : {std::pair{0, 48}, {70, 48}, {35, 0}, {35, 95}}) EXPECT_TRUE(grey(empty, x, y)) << x << "," << y;
+
+    Drawn deal("CARDDEAL");
+    EXPECT_TRUE(darkRed(deal, 10, 20));
+    for (auto [x, y] : {std::pair{5, 48}, {65, 48}, {35, 5}, {35, 90}})
+        EXPECT_TRUE(deal.G(x, y) > 200 && deal.R(x, y) < 80 && deal.B(x, y) < 80) << x << "," << y;
+    // The word DEAL: black letters across the middle, none near the top.
+    EXPECT_GT(deal.Count(10, 40, 61, 56, [&](int x, int y) { return deal.IsBlackInk(x, y); }), 40);
+    EXPECT_EQ(deal.Count(10, 10, 61, 30, [&](int x, int y) { return deal.IsBlackInk(x, y); }), 0);
+
+    // The back is patterned, not a marker: it differs from the empty place over most of the card.
+    Drawn back("CARDBACK");
+    int differ = 0;
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 71; ++x) differ += back.dc.GetPixel(x, y) != empty.dc.GetPixel(x, y) ? 1 : 0;
+    EXPECT_GT(differ, 71 * 96 / 2);
+}
+
+}  // namespace
