@@ -8,8 +8,6 @@ CBrevantoApp::~CBrevantoApp() = default;
 BOOL CBrevantoApp::InitInstance() { return TRUE; }
 int CBrevantoApp::ExitInstance() { return 0; }
 void CBrevantoApp::SetStatusText(const std::string& t) { m_lastStatus = t; }
-void CBrevantoApp::LoadScores() {}
-void CBrevantoApp::SaveScores() {}
 void CBrevantoApp::OnAppAbout() {}
 void CBrevantoApp::OnAutoFlip() { m_bAutoFlip = !m_bAutoFlip; }
 void CBrevantoApp::OnUpdateAutoFlip(CCmdUI* ui) { ui->SetCheck(m_bAutoFlip); }
