@@ -1,14 +1,127 @@
-// Placeholder bodies so that the tree links while the hi scores are built.
 #include "scores/HiScoreDlg.h"
+
+#include <cstdio>
+
+#include "app/Brevanto.h"
+#include "platform/App.h"
+#include "platform/Archive.h"
 #include "res/resource.h"
+#include "scores/HiScoreNameDlg.h"
+#include "scores/ScoreFile.h"
+
 BEGIN_MESSAGE_MAP(CHiScoreDlg, CDialog)
+    ON_COMMAND(IDC_RESET, OnReset)
 END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kMaxEntries = 10;
+
+// The list's styles: report view, single selection, selection shown without focus, label editing.
+constexpr DWORD kListStyles = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_EDITLABELS;  // 0x20D
+constexpr DWORD kListExStyles = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT;                        // 0x21
+
+std::string FormatInt(const char* format, int value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string FormatTime(int seconds)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+    return text;
+}
+
+}  // namespace
+
 CHiScoreDlg::CHiScoreDlg() : CDialog(IDD_HISCORES) {}
+
 CHiScoreDlg::~CHiScoreDlg() = default;
-void CHiScoreDlg::Serialize(CArchive&) {}
-void CHiScoreDlg::DoDataExchange(CDataExchange*) {}
-BOOL CHiScoreDlg::OnInitDialog() { return TRUE; }
-int CHiScoreDlg::AddScore(int, int) { return 0; }
-void CHiScoreDlg::FillList() {}
-void CHiScoreDlg::OnReset() {}
-void CHiScoreDlg::DeleteEntries() { m_entries.clear(); }
+
+void CHiScoreDlg::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        StoreTableRecord(ar, m_lastName, m_entries);
+    else
+        LoadTableRecord(ar, m_lastName, m_entries);
+}
+
+void CHiScoreDlg::DeleteEntries()
+{
+    m_entries.clear();
+}
+
+int CHiScoreDlg::AddScore(int seconds, int score)
+{
+    // The new entry goes below every entry with an equal or higher score.
+    int place = 0;
+    auto at = m_entries.begin();
+    while (at != m_entries.end() && (*at)->m_score >= score) {
+        ++at;
+        ++place;
+    }
+    if (place >= kMaxEntries) return 0;
+
+    auto entry = std::make_unique<CHiScoreEntry>(m_lastName, score, seconds);
+
+    CHiScoreNameDlg prompt;
+    prompt.m_name = m_lastName;
+    prompt.m_prompt = FormatInt("Je staat op plaats %d in de HiScore lijst!!\nGeef je naam:", place + 1);
+    // Escape and the close box leave m_name as it was, so the previous name is kept.
+    prompt.DoModal();
+    entry->m_name = prompt.m_name;
+    m_lastName = prompt.m_name;
+
+    m_entries.insert(at, std::move(entry));
+    while (m_entries.size() > static_cast<std::size_t>(kMaxEntries)) m_entries.pop_back();
+
+    theApp.SaveScores();
+    m_newPos = place;
+    DoModal();
+    return 1;
+}
+
+void CHiScoreDlg::DoDataExchange(CDataExchange* dx)
+{
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, IDC_SCORE_LIST, m_list);
+}
+
+BOOL CHiScoreDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_list.ModifyStyle(0, kListStyles);
+    m_list.SetExtendedStyle(kListExStyles);
+    m_list.InsertColumn(0, "Pos", LVCFMT_LEFT, 30);
+    m_list.InsertColumn(1, "Name       ", LVCFMT_LEFT, 95);
+    m_list.InsertColumn(2, "Time", LVCFMT_LEFT, 50);
+    m_list.InsertColumn(3, "Score", LVCFMT_LEFT, 50);
+    FillList();
+    SetWindowText(m_title);
+    return TRUE;
+}
+
+void CHiScoreDlg::FillList()
+{
+    m_list.DeleteAllItems();
+    int row = 0;
+    for (const auto& entry : m_entries) {
+        m_list.InsertItem(row, FormatInt("%d", row + 1));
+        if (row == m_newPos) m_list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+        m_list.SetItemText(row, 1, entry->m_name);
+        m_list.SetItemText(row, 2, FormatTime(entry->m_seconds));
+        m_list.SetItemText(row, 3, FormatInt("%d", entry->m_score));
+        ++row;
+    }
+}
+
+void CHiScoreDlg::OnReset()
+{
+    // The file keeps the old entries until the next new hi score of the run is saved.
+    if (AfxMessageBox("Reset Hi scores??", MB_YESNO) != IDYES) return;
+    DeleteEntries();
+    m_list.DeleteAllItems();
+}
