@@ -1,0 +1,68 @@
+#include "ScoresFixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+void ScoresTest::ResetTables()
+{
+    for (auto& table : theApp.m_hiScoreTables) {
+        table.DeleteEntries();
+        table.m_lastName.clear();
+        table.m_newPos = 0;
+        table.m_title = "Hi Scores";
+    }
+}
+
+void ScoresTest::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid());
+    m_savedDataDir = theApp.m_dataDir;
+    theApp.m_dataDir = m_dir.path().toStdString() + "/";
+    ResetTables();
+    platform::testing::InstallModalScript();
+}
+
+void ScoresTest::TearDown()
+{
+    EXPECT_EQ(platform::testing::PendingAnswerCount(), 0) << "scripted answers left unused";
+    platform::testing::RemoveModalScript();
+    platform::testing::ClearShownModals();
+    ResetTables();
+    theApp.m_dataDir = m_savedDataDir;
+}
+
+void ScoresTest::WriteScoreFile(const std::vector<unsigned char>& bytes) const
+{
+    QFile file(QString::fromStdString(ScorePath()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+std::vector<unsigned char> ScoresTest::ReadScoreFile() const
+{
+    QFile file(QString::fromStdString(ScorePath()));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray data = file.readAll();
+    return {data.begin(), data.end()};
+}
+
+bool ScoresTest::ScoreFileExists() const
+{
+    return QFileInfo(QString::fromStdString(ScorePath())).isFile();
+}
+
+std::vector<std::string> ScoresTest::MessageBoxTexts() const
+{
+    std::vector<std::string> texts;
+    for (const auto& shown : platform::testing::ShownModals())
+        if (shown.kind == platform::testing::ShownModal::Kind::MessageBox)
+            for (const auto& t : shown.texts) texts.push_back(t);
+    return texts;
+}
+
+std::vector<unsigned char> Bytes(std::initializer_list<int> values)
+{
+    std::vector<unsigned char> bytes;
+    for (int v : values) bytes.push_back(static_cast<unsigned char>(v));
+    return bytes;
+}
