@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/StartupOptions.h"
 #include "platform/App.h"
 #include "platform/Gdi.h"
 #include "scores/HiScoreDlg.h"
@@ -29,6 +30,10 @@ public:
     BOOL InitInstance() override;
     int ExitInstance() override;
 
+    // What the command line asked for (main.cpp parses it before InitInstance).
+    void SetStartupOptions(const StartupOptions& options) { m_options = options; }
+    const StartupOptions& GetStartupOptions() const { return m_options; }
+
     void SetStatusText(const std::string& text);
     const std::string& LastStatusText() const { return m_lastStatus; }
 
@@ -48,6 +53,7 @@ public:
 
 private:
     std::string m_lastStatus;
+    StartupOptions m_options;
 };
 
 extern CBrevantoApp theApp;

@@ -1,0 +1,53 @@
+#pragma once
+// The program's own command-line options and the folder of the score file. Pure functions over
+// plain values: main.cpp hands the arguments that Qt left over, the application object takes the
+// result.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Types.h"
+
+struct StartupOptions {
+    enum class Action { Run, Help, Version, UsageError };
+    Action m_action = Action::Run;
+    std::string m_error;                  // why the command line was refused (UsageError)
+    std::optional<unsigned> m_seed;       // --seed N: the first shuffle's seed
+    std::optional<std::string> m_scoresDir;  // --scores-dir DIR
+    UINT m_firstGame = 0;                 // --game: its View command id; 0 when not given
+    std::string m_fileName;               // a document file to open, the framework's one argument
+};
+
+// The View command id of a game's command-line name ("klondike" ... "freecell"), or 0.
+UINT GameIdFromName(const std::string& name);
+// The command-line name of a View game command id, or "".
+std::string GameNameFromId(UINT id);
+
+// Parses the arguments after the program name. isPlayable tells whether a game's view exists in
+// this build; a game that is not is refused like an unknown name.
+StartupOptions ParseStartupOptions(const std::vector<std::string>& args,
+                                   const std::function<bool(UINT)>& isPlayable);
+
+// The usage text, listing the games that isPlayable accepts.
+std::string UsageText(const std::function<bool(UINT)>& isPlayable);
+inline constexpr const char* kVersionText = "Brevanto 1.0";
+
+// The folder of the score file for a program at programPath ("/" separators): the program's own
+// folder, or the folder above the first build folder named "/Debug/" or "/Release/" (exact case)
+// anywhere in the path. The result ends in "/".
+std::string ScoreFolderForProgram(const std::string& programPath);
+
+// Where the scores live: DIR of --scores-dir when given (with a "/" added when missing); else
+// the program's score folder when canWrite accepts it; else the user's data folder,
+// $XDG_DATA_HOME/brevanto/ or, when that variable is unset or empty, $HOME/.local/share/brevanto/.
+struct DataDirSources {
+    std::optional<std::string> m_scoresDir;
+    std::string m_programPath;
+    std::string m_xdgDataHome;  // the environment's values, "" when unset
+    std::string m_home;
+};
+std::string ChooseDataDir(const DataDirSources& sources, const std::function<bool(const std::string&)>& canWrite);
+
+// True when a file can be created in folder (tried with a short-lived probe file).
+bool FolderIsWritable(const std::string& folder);
