@@ -206,8 +206,9 @@ const char* const kRankText[13] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", 
 void DrawIndex(QPainter* p, int rank, int suit)
 {
     BothEnds(p, [&] {
-        DrawText(p, kRankText[rank], QPointF(7.5, 8.0), 9.5, SuitColour(suit), 11.5);
-        DrawPip(p, suit, QPointF(7.5, 20.0), 8.0);
+        // Rank and suit fit in the strip a column's fan leaves showing (20 pixels).
+        DrawText(p, kRankText[rank], QPointF(7.5, 7.5), 9.0, SuitColour(suit), 11.5);
+        DrawPip(p, suit, QPointF(7.5, 16.0), 7.0);
     });
 }
 
@@ -349,16 +350,17 @@ void DrawCourt(QPainter* p, int rank, int suit)
     p->setPen(QPen(SuitColour(suit), 0.7));
     p->setBrush(Qt::NoBrush);
     p->drawRect(panel.adjusted(2.2, 2.2, -2.2, -2.2));
-    // The panel's two halves, split by a diagonal as on printed court cards.
-    p->setPen(QPen(style.frame, 0.7));
-    p->drawLine(panel.topRight() + QPointF(-2.2, 2.2), panel.bottomLeft() + QPointF(2.2, -2.2));
+    // The panel's two halves meet at a band across the middle, as on double-headed court cards.
+    p->setPen(QPen(style.frame, 1.0));
+    p->drawLine(QPointF(panel.left() + 4, H / 2), QPointF(panel.right() - 4, H / 2));
     BothEnds(p, [&] {
         p->save();
         p->translate(W / 2, 20.5);
+        p->scale(1.2, 1.2);
         style.emblem(p, suit);
         p->restore();
-        DrawText(p, kRankText[rank], QPointF(W / 2 - 5, 37.5), 14.0, SuitColour(suit));
-        DrawPip(p, suit, QPointF(W / 2 + 8, 37.5), 9.0);
+        DrawText(p, kRankText[rank], QPointF(W / 2 - 5.5, 38.0), 13.0, SuitColour(suit));
+        DrawPip(p, suit, QPointF(W / 2 + 7.5, 38.0), 9.0);
     });
 }
 
@@ -380,7 +382,7 @@ void DrawFace(QPainter* p, int value)
 void DrawBack(QPainter* p)
 {
     DrawBlank(p, kFace, kEdge);
-    const QRectF field(4, 4, W - 8, H - 8);
+    const QRectF field(3, 3, W - 6, H - 6);
     const QColor ground(28, 58, 130), line(86, 124, 206), light(214, 226, 250);
     p->setPen(Qt::NoPen);
     p->setBrush(ground);
@@ -390,17 +392,17 @@ void DrawBack(QPainter* p)
     p->setClipRect(field.adjusted(1, 1, -1, -1));
     // A lattice of diamonds with a dot in each.
     p->setPen(QPen(line, 0.8));
-    const double step = 7.0;
-    for (double d = -H; d < W + H; d += step) {
-        p->drawLine(QPointF(d, 0), QPointF(d + H, H));
-        p->drawLine(QPointF(d, 0), QPointF(d - H, H));
+    const double step = 6.0;
+    for (double d = -H + 0.5; d < W + H; d += step) {
+        p->drawLine(QPointF(d, 0.5), QPointF(d + H, H + 0.5));
+        p->drawLine(QPointF(d, 0.5), QPointF(d - H, H + 0.5));
     }
     p->setPen(Qt::NoPen);
     p->setBrush(line);
     const double cx = W / 2, cy = H / 2;
-    for (double y = cy - 14 * step; y < H; y += step)
-        for (double x = cx - 14 * step; x < W; x += step)
-            p->drawEllipse(QPointF(x, y + step / 2), 0.9, 0.9);
+    for (double y = 0.5; y < H; y += step)
+        for (double x = 0.5; x < W; x += step)
+            p->drawEllipse(QPointF(x + step / 2, y), 0.8, 0.8);
     p->restore();
 
     // Frame lines and a centre medallion.

@@ -79,7 +79,14 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int yS
     const double dpr = img.devicePixelRatio();
     // Source rectangle in device pixels of the image; the target in logical pixels.
     const QRectF source(xSrc * dpr, ySrc * dpr, width * dpr, height * dpr);
+    // An image drawn for another pixel ratio than the target's (a window moved to a screen of
+    // another ratio, a 1x sheet of 2x images) is resampled smoothly rather than by dropping pixels.
+    const QPaintDevice* dev = m_painter->device();
+    const bool resample = dev && dev->devicePixelRatioF() != dpr;
+    const bool smooth = m_painter->testRenderHint(QPainter::SmoothPixmapTransform);
+    if (resample && !smooth) m_painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     m_painter->drawImage(QRectF(x, y, width, height), img, source);
+    if (resample && !smooth) m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     return TRUE;
 }
 
