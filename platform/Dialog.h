@@ -103,3 +103,12 @@ private:
     DWORD m_style = 0;
     DWORD m_exStyle = 0;
 };
+
+namespace platform {
+struct DialogDesc;
+}
+namespace platform::testing {
+// Makes a dialog template known to CDialog besides the program's own resources (it replaces an
+// earlier one of the same id), so that a test can build a dialog of its own.
+void AddDialogTemplate(const DialogDesc& desc);
+}  // namespace platform::testing

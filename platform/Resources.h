@@ -52,6 +52,17 @@ struct ControlDesc {
     int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
     DWORD style = 0;    // kind-specific style bits (centred text, group, tab stop, ...)
 };
+// Style bits of dialog controls, with the values of the resource script.
+inline constexpr DWORD WS_TABSTOP = 0x00010000;  // Tab reaches the control
+inline constexpr DWORD WS_GROUP = 0x00020000;    // the control starts a group (radio buttons, mnemonics)
+inline constexpr DWORD SS_LEFT = 0x0000;
+inline constexpr DWORD SS_CENTER = 0x0001;
+inline constexpr DWORD SS_NOPREFIX = 0x0080;     // "&" is shown as it is, not as a mnemonic
+inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+inline constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
+inline constexpr DWORD BS_AUTORADIOBUTTON = 0x0009;
+inline constexpr DWORD BS_PUSHLIKE = 0x1000;     // a radio button drawn as a push button
+
 struct DialogDesc {
     UINT id = 0;
     std::string caption;
