@@ -38,6 +38,16 @@ QColor SuitColour(int suit) { return IsRedSuit(suit) ? kRed : kBlack; }
 
 // ---- suit shapes, each in the box (-0.5, -0.5) .. (0.5, 0.5), y downwards --------------------
 
+// Union of two shapes. Qt flattens curves when it combines paths, with a tolerance in path units,
+// so the unit-box shapes are combined at a thousand times their size to keep their curves smooth.
+QPainterPath Unite(const QPainterPath& a, const QPainterPath& b)
+{
+    QTransform up, down;
+    up.scale(1000, 1000);
+    down.scale(0.001, 0.001);
+    return down.map(up.map(a).united(up.map(b)));
+}
+
 QPainterPath HeartShape()
 {
     QPainterPath p;
@@ -78,16 +88,17 @@ QPainterPath Stem()
 
 QPainterPath SpadeShape()
 {
+    // A blade with full, rounded shoulders over a flared stem.
     QPainterPath blade;
     blade.moveTo(0, -0.5);
-    blade.cubicTo(0.1, -0.32, 0.5, -0.12, 0.5, 0.12);
-    blade.cubicTo(0.5, 0.3, 0.38, 0.38, 0.26, 0.38);
-    blade.cubicTo(0.14, 0.38, 0.05, 0.32, 0, 0.22);
-    blade.cubicTo(-0.05, 0.32, -0.14, 0.38, -0.26, 0.38);
-    blade.cubicTo(-0.38, 0.38, -0.5, 0.3, -0.5, 0.12);
-    blade.cubicTo(-0.5, -0.12, -0.1, -0.32, 0, -0.5);
+    blade.cubicTo(0.2, -0.28, 0.5, -0.2, 0.5, 0.08);
+    blade.cubicTo(0.5, 0.27, 0.37, 0.36, 0.25, 0.36);
+    blade.cubicTo(0.13, 0.36, 0.04, 0.3, 0, 0.2);
+    blade.cubicTo(-0.04, 0.3, -0.13, 0.36, -0.25, 0.36);
+    blade.cubicTo(-0.37, 0.36, -0.5, 0.27, -0.5, 0.08);
+    blade.cubicTo(-0.5, -0.2, -0.2, -0.28, 0, -0.5);
     blade.closeSubpath();
-    return blade.united(Stem());
+    return Unite(blade, Stem());
 }
 
 QPainterPath ClubShape()
@@ -99,8 +110,7 @@ QPainterPath ClubShape()
     p.addEllipse(QPointF(0.265, 0.1), r, r);
     QPainterPath core;
     core.addEllipse(QPointF(0, 0.03), 0.14, 0.14);
-    QPainterPath all = p.united(core);
-    return all.united(Stem());
+    return Unite(Unite(p, core), Stem());
 }
 
 const QPainterPath& SuitShape(int suit)
