@@ -1,29 +1,354 @@
-// Placeholder bodies so that the tree links while the table is built.
 #include "table/Cardgame.h"
-BOOL CPickInfo::Pick(CPile*, const CPoint*, const CRect*) { return FALSE; }
+
+#include <cstdio>
+#include <iterator>
+
+#include "app/Brevanto.h"
+#include "platform/App.h"
+#include "platform/Ticks.h"
+#include "res/resource.h"
+#include "scores/HiScoreDlg.h"
+
+// The base handles no event itself: each game lists in its own map the base handlers it uses.
+BEGIN_MESSAGE_MAP(CCardgame, CView)
+END_MESSAGE_MAP()
+
+IMPLEMENT_DYNCREATE(CCardgame)
+
+namespace {
+constexpr DWORD kPenaltyPeriodMs = 10000;
+constexpr int kPenalty = 2;
+constexpr int kHomePoints = 10;
+constexpr int kTurnPoints = 5;
+constexpr unsigned kBonusSeconds = 625;  // the bonus 5000 - 8 x seconds reaches 0 here
+
+// The area the lifted cards cover when the drag has carried them by 'travel'.
+CRect LiftedArea(const CPickInfo& pick, CPoint travel)
+{
+    CRect r = pick.m_card->m_rect;
+    r.OffsetRect(travel);
+    r.bottom += (pick.m_count - 1) * pick.m_pile->m_upOffset;
+    return r;
+}
+}  // namespace
+
+// ---- The pick record ----------------------------------------------------------------------------
+
+void CPickInfo::Reset()
+{
+    m_count = 0;
+    m_pos = CCardPos();
+    m_pile = nullptr;
+    m_card = nullptr;
+}
+
+BOOL CPickInfo::Pick(CPile* pile, const CPoint* point, const CRect* rect)
+{
+    Reset();
+    if (point) {
+        if (auto hit = pile->HitTest(*point)) {
+            m_pile = pile;
+            if (pile->m_kind == PILE_COLUMN) {
+                m_pos = *hit;
+                m_count = m_pos.IsNull()
+                              ? 0
+                              : static_cast<int>(std::distance(m_pos.Iter(), pile->m_cards.end()));
+            } else {
+                m_pos = pile->TopPos();
+                m_count = pile->IsEmpty() ? 0 : 1;
+            }
+            m_card = m_pos.Get();
+            return TRUE;
+        }
+    }
+    CRect overlap;
+    if (rect && overlap.IntersectRect(*rect, pile->m_rect)) {
+        m_pile = pile;
+        m_pos = pile->TopPos();
+        m_card = m_pos.Get();
+        m_count = pile->IsEmpty() ? 0 : 1;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// ---- Construction, window, painting ----------------------------------------------------------
+
 CCardgame::CCardgame() = default;
-CCardgame::~CCardgame() = default;
-BOOL CCardgame::PreCreateWindow(CREATESTRUCT& cs) { return CView::PreCreateWindow(cs); }
-void CCardgame::OnDraw(CDC*) {}
-void CCardgame::ClearUndo() { m_undo.clear(); }
-void CCardgame::ClearTable() {}
-CPile* CCardgame::FindPile(const CPoint*, const CRect*) { return nullptr; }
-CPilePos CCardgame::FirstPile() { return {}; }
-CPile* CCardgame::NextPile(const CPoint*, const CRect*, const CPile*) { return nullptr; }
-void CCardgame::OnMouseMove(UINT, CPoint) {}
-void CCardgame::OnLButtonDblClk(UINT, CPoint) {}
-int CCardgame::MoveToHome() { return 0; }
-void CCardgame::OnUndo() {}
-void CCardgame::OnUpdateUndo(CCmdUI*) {}
-void CCardgame::StartClock() {}
-void CCardgame::OnTimer(UINT_PTR) {}
-void CCardgame::ResetGame() {}
-BOOL CCardgame::EndGame() { return FALSE; }
-BOOL CCardgame::AllHomesFull(CPilePos) { return TRUE; }
-void CCardgame::OnHiScores() {}
-CPile* CCardgame::AddPile(int kind) { m_piles.push_back(std::make_unique<CPile>(kind)); return m_piles.back().get(); }
-void CCardgame::AddUndo(std::unique_ptr<CCardMove> m) { if (m) m_undo.push_back(std::move(m)); }
-void CCardgame::LiftPicked(CPoint) {}
-void CCardgame::TurnPickedFaceUp() {}
-CPile* CCardgame::DropLifted(CPoint, const DropRule&) { return nullptr; }
-void CCardgame::CancelDrag() {}
+
+CCardgame::~CCardgame()
+{
+    ClearUndo();
+    while (!m_piles.empty()) m_piles.pop_front();
+    m_brush.DeleteObject();
+}
+
+BOOL CCardgame::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (!CView::PreCreateWindow(cs)) return FALSE;
+    m_brush.CreateSolidBrush(m_bkColor);
+    cs.dwExStyle |= WS_EX_CLIENTEDGE;
+    cs.style &= ~WS_BORDER;
+    // Double clicks are reported, and a size change in either direction repaints the whole table
+    // in its own colour.
+    cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, IDC_ARROW, &m_brush, 0);
+    return TRUE;
+}
+
+void CCardgame::OnDraw(CDC* dc)
+{
+    // Card rectangles are brought up to date here, on every paint.
+    for (auto& pile : m_piles) {
+        pile->Layout();
+        pile->Draw(dc);
+    }
+    if (m_dragging && m_pick.m_pile) m_pick.m_pile->DrawLifted(dc, m_dragStart - m_dragPoint);
+}
+
+void CCardgame::Repaint(const CRect* rect, BOOL erase)
+{
+    if (IsWindow()) InvalidateRect(rect, erase);
+}
+
+void CCardgame::ClearUndo()
+{
+    while (!m_undo.empty()) m_undo.pop_front();
+}
+
+void CCardgame::ClearTable()
+{
+    // The cards are about to go: a drag in progress must not keep describing them.
+    CancelDrag();
+    m_pick.Reset();
+    ClearUndo();
+    for (auto& pile : m_piles) pile->Clear();
+}
+
+CPile* CCardgame::AddPile(int kind)
+{
+    m_piles.push_back(std::make_unique<CPile>(kind));
+    return m_piles.back().get();
+}
+
+void CCardgame::AddUndo(std::unique_ptr<CCardMove> move)
+{
+    if (move) m_undo.push_back(std::move(move));
+}
+
+// ---- Picking and dragging -----------------------------------------------------------------------
+
+CPile* CCardgame::FindPile(const CPoint* point, const CRect* rect)
+{
+    if (m_gameOver) return nullptr;
+    for (auto& pile : m_piles)
+        if (m_pick.Pick(pile.get(), point, rect)) return pile.get();
+    return nullptr;
+}
+
+CPilePos CCardgame::FirstPile()
+{
+    m_pick.m_iterPos = m_gameOver ? CPilePos() : CPilePos::Head(m_piles);
+    return m_pick.m_iterPos;
+}
+
+CPile* CCardgame::NextPile(const CPoint* point, const CRect* rect, const CPile* excluded)
+{
+    while (!m_pick.m_iterPos.IsNull()) {
+        CPile* pile = m_pick.m_iterPos.Get();
+        m_pick.m_iterPos = m_pick.m_iterPos.Next(m_piles);
+        if (pile == excluded) continue;
+        if (m_pick.Pick(pile, point, rect)) return pile;
+    }
+    return nullptr;
+}
+
+void CCardgame::OnMouseMove(UINT, CPoint point)
+{
+    if (!m_dragging || !m_pick.m_card || !m_pick.m_pile) return;
+    CRect left = LiftedArea(m_pick, m_dragPoint - m_dragStart);
+    Repaint(&left, TRUE);
+    m_dragPoint = point;
+    m_dragRect = LiftedArea(m_pick, m_dragPoint - m_dragStart);
+    Repaint(&m_dragRect, TRUE);
+}
+
+BOOL CCardgame::LiftPicked(CPoint point)
+{
+    if (!m_pick.m_card || !m_pick.m_pile) return FALSE;
+    m_pick.m_card->m_flags |= CARD_LIFTED;
+    m_dragStart = m_dragPoint = point;
+    m_dragging = TRUE;
+    m_dragRect = LiftedArea(m_pick, CPoint());
+    return TRUE;
+}
+
+void CCardgame::TurnPickedFaceUp()
+{
+    if (!m_pick.m_card || !m_pick.m_pile) return;
+    m_pick.m_card->m_flags = 0;
+    Repaint(&m_pick.m_card->m_rect, TRUE);
+    m_score += kTurnPoints;
+    OnTimer(ID_CLOCK_TIMER);
+    AddUndo(std::make_unique<CCardMove>(MOVE_TURN, 1, m_pick.m_pile, nullptr));
+}
+
+std::optional<CDragSource> CCardgame::EndDrag()
+{
+    if (!m_dragging) return std::nullopt;
+    m_dragging = FALSE;
+    if (!m_pick.m_pile) return std::nullopt;
+    CDragSource source{m_pick.m_pile, m_pick.m_pos, m_pick.m_card, m_pick.m_count};
+    if (CCard* lowest = source.m_pos.Get()) lowest->m_flags &= ~CARD_LIFTED;
+    Repaint(&source.m_pile->m_rect, TRUE);
+    Repaint(&m_dragRect, TRUE);
+    return source;
+}
+
+void CCardgame::DropOnto(const CDragSource& source, CPile* target)
+{
+    Repaint(&target->m_rect, TRUE);
+    AddUndo(source.m_pile->MoveRun(target, source.m_pos));
+}
+
+CPile* CCardgame::DropLifted(CPoint point, const DropRule& canDrop)
+{
+    const auto source = EndDrag();
+    if (!source) return nullptr;
+    FirstPile();
+    while (CPile* target = NextPile(&point, &m_dragRect, source->m_pile)) {
+        const int result = canDrop(source->m_pile, source->m_card, target);
+        if (result == 0) continue;
+        m_score += result - 1;
+        OnTimer(ID_CLOCK_TIMER);
+        DropOnto(*source, target);
+        return target;
+    }
+    return nullptr;
+}
+
+void CCardgame::CancelDrag()
+{
+    if (!m_dragging) return;
+    EndDrag();
+}
+
+void CCardgame::OnLButtonDblClk(UINT, CPoint point)
+{
+    CPile* pile = FindPile(&point, nullptr);
+    if (!pile) return;
+    StartClock();
+    if ((pile->m_kind == PILE_ROW || pile->m_kind == PILE_COLUMN) && m_pick.m_count == 1 &&
+        m_pick.m_card == pile->GetTop()) {
+        // The new deal runs after this event, as if chosen from the menu.
+        if (MoveToHome() == 2) PostMessage(WM_COMMAND, ID_GAME_NEW);
+    }
+}
+
+int CCardgame::MoveToHome()
+{
+    CCard* card = m_pick.m_card;
+    CPile* source = m_pick.m_pile;
+    if (!card || !source) return 0;
+    CPile* target = nullptr;
+    for (CPilePos pos = m_firstHome; !pos.IsNull() && pos->m_kind == PILE_SINGLE; pos = pos.Next(m_piles)) {
+        CPile* home = pos.Get();
+        const bool takes = card->IsAce() ? home->IsEmpty()
+                                         : !home->IsEmpty() && home->GetTop()->m_value + 1 == card->m_value;
+        if (takes) {
+            target = home;
+            break;
+        }
+    }
+    if (!target) return 0;
+    AddUndo(source->DealTo(target, TRUE, 1));
+    Repaint(&target->m_rect, FALSE);
+    Repaint(&source->m_rect, TRUE);
+    m_score += kHomePoints;
+    OnTimer(ID_CLOCK_TIMER);
+    if (AllHomesFull(m_firstHome) && EndGame()) return 2;
+    return 1;
+}
+
+// ---- Undo -----------------------------------------------------------------------------------------
+
+BOOL CCardgame::UndoLast()
+{
+    CancelDrag();
+    if (m_undo.empty()) return FALSE;
+    std::unique_ptr<CCardMove> move = std::move(m_undo.back());
+    m_undo.pop_back();
+    move->Undo();
+    Repaint(nullptr, TRUE);
+    return TRUE;
+}
+
+void CCardgame::OnUndo() { UndoLast(); }
+
+void CCardgame::OnUpdateUndo(CCmdUI* ui) { ui->Enable(!m_undo.empty()); }
+
+// ---- Clock, score and end of deal ----------------------------------------------------------------
+
+void CCardgame::StartClock()
+{
+    if (m_startTick != 0) return;
+    const DWORD now = GetTickCount();
+    m_startTick = now;
+    m_penaltyTick = now;
+    if (IsWindow()) SetTimer(ID_CLOCK_TIMER, 1000);
+}
+
+void CCardgame::OnTimer(UINT_PTR id)
+{
+    if (id != ID_CLOCK_TIMER || m_startTick == 0) return;
+    const DWORD now = GetTickCount();
+    // Unsigned differences: a wrap of the tick counter does not disturb the clock.
+    if (static_cast<DWORD>(now - m_penaltyTick) >= kPenaltyPeriodMs) {
+        m_score = m_score <= kPenalty ? 0 : m_score - kPenalty;
+        m_penaltyTick = now;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "Time:%d  Score:%d", static_cast<int>(static_cast<DWORD>(now - m_startTick) / 1000),
+                  m_score);
+    theApp.SetStatusText(text);
+}
+
+void CCardgame::ResetGame()
+{
+    m_dragging = FALSE;
+    // No card of the new deal may carry a lifted mark, and the pick describes none of the old
+    // deal's cards.
+    for (auto& pile : m_piles)
+        for (auto& card : pile->m_cards) card->m_flags &= ~CARD_LIFTED;
+    m_pick.Reset();
+    m_startTick = 0;
+    m_gameOver = FALSE;
+    m_score = 0;
+    Repaint(nullptr, TRUE);
+}
+
+BOOL CCardgame::EndGame()
+{
+    if (m_gameOver) return FALSE;
+    ClearUndo();
+    m_gameOver = TRUE;
+    if (IsWindow()) KillTimer(ID_CLOCK_TIMER);
+    const unsigned seconds = static_cast<DWORD>(GetTickCount() - m_startTick) / 1000;
+    if (seconds <= kBonusSeconds) m_score += 5000 - 8 * static_cast<int>(seconds);
+    if (m_hiScores && m_hiScores->AddScore(static_cast<int>(seconds), m_score) != 0) return FALSE;
+    char text[128];
+    std::snprintf(text, sizeof text, "You did it!\nin %d seconds\nScore:%d\n\nStart new game?",
+                  static_cast<int>(seconds), m_score);
+    return AfxMessageBox(text, MB_YESNO) == IDYES ? TRUE : FALSE;
+}
+
+BOOL CCardgame::AllHomesFull(CPilePos pos)
+{
+    for (; !pos.IsNull() && pos->m_kind == PILE_SINGLE; pos = pos.Next(m_piles))
+        if (pos->GetCount() != 13) return FALSE;
+    return TRUE;
+}
+
+void CCardgame::OnHiScores()
+{
+    if (m_hiScores) m_hiScores->DoModal();
+}

@@ -4,6 +4,7 @@
 // the games build their rules on.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Wnd.h"
@@ -29,6 +30,16 @@ public:
 
     // Hit-tests one pile by the point, else by the rectangle (either may be null), and fills the record.
     BOOL Pick(CPile* pile, const CPoint* point, const CRect* rect);
+    // Describes nothing: count 0, position, pile and card null. The iteration is left as it is.
+    void Reset();
+};
+
+// The source of a drag that has just ended: what the pick described while the cards were lifted.
+struct CDragSource {
+    CPile* m_pile = nullptr;
+    CCardPos m_pos;  // the lowest lifted card
+    CCard* m_card = nullptr;
+    int m_count = 0;
 };
 
 class CCardgame : public CView {
@@ -85,15 +96,38 @@ public:
     CPile* AddPile(int kind);
     // Appends a record to the undo list when an operation returned one.
     void AddUndo(std::unique_ptr<CCardMove> move);
-    // Lift: marks the picked card lifted and starts the drag at point.
-    void LiftPicked(CPoint point);
-    // A press on a face-down top card: turns it up for 5 points with a MOVE_TURN record.
+    // Lift: marks the picked card lifted and starts the drag at point. FALSE, and no drag, when
+    // the pick holds no card.
+    BOOL LiftPicked(CPoint point);
+    // A press on a face-down top card: turns it up for 5 points, refreshes the status line and
+    // records a MOVE_TURN.
     void TurnPickedFaceUp();
-    // Release: ends the drag, offers the candidates in table order to the drop rule (0 refuses;
-    // any other result accepts and adds result - 1 to the score) and moves the run onto the first
-    // that accepts. Returns the target, or null when the cards stayed where they were.
-    using DropRule = std::function<int(CCard* card, CPile* target)>;
+    // Release, the common form: ends the drag, offers the piles other than the source that the
+    // point or the drag area hits, in table order, to the drop rule (0 refuses; any other result
+    // accepts and adds result - 1 to the score, and the status line is refreshed) and moves the
+    // run onto the first that accepts. Returns the target, or null when the cards stayed where
+    // they were. The caller runs its win test after a drop.
+    using DropRule = std::function<int(CPile* source, CCard* card, CPile* target)>;
     CPile* DropLifted(CPoint point, const DropRule& canDrop);
-    // Ends a drag without a drop: the lifted cards are repainted where they lie.
+    // Release, in parts for a game with its own search: ends the drag (the lifted mark comes
+    // off, the source pile and the drag area are repainted) and returns its source; nullopt when
+    // no drag was on or the pick held no pile.
+    std::optional<CDragSource> EndDrag();
+    // Moves the dragged run onto target with an undo record, repainting the target.
+    void DropOnto(const CDragSource& source, CPile* target);
+    // Ends a drag without a drop: the lifted cards are repainted where they lie. Nothing when no
+    // drag is on.
     void CancelDrag();
+    // The steps of OnUndo, for a game's own undo handler: ends a drag first, so that the pick
+    // never describes cards that the undo moves, then takes the newest record back and repaints
+    // the view. FALSE when the list was empty.
+    BOOL UndoLast();
+
+    DECLARE_MESSAGE_MAP()
+    DECLARE_DYNCREATE(CCardgame)
+
+private:
+    // Invalidates while the window exists; a table without a window (a game's first deal) has
+    // nothing to repaint.
+    void Repaint(const CRect* rect, BOOL erase);
 };
