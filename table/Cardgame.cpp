@@ -212,6 +212,11 @@ void CCardgame::DropOnto(const CDragSource& source, CPile* target)
 
 CPile* CCardgame::DropLifted(CPoint point, const DropRule& canDrop)
 {
+    return DropLifted(point, [&canDrop](CPile*, CCard* card, CPile* target) { return canDrop(card, target); });
+}
+
+CPile* CCardgame::DropLifted(CPoint point, const DropRuleFrom& canDrop)
+{
     const auto source = EndDrag();
     if (!source) return nullptr;
     FirstPile();

@@ -107,8 +107,12 @@ public:
     // accepts and adds result - 1 to the score, and the status line is refreshed) and moves the
     // run onto the first that accepts. Returns the target, or null when the cards stayed where
     // they were. The caller runs its win test after a drop.
-    using DropRule = std::function<int(CPile* source, CCard* card, CPile* target)>;
+    // The rule sees the lowest dragged card and the candidate (m_pick describes the candidate);
+    // the second form also sees the source pile.
+    using DropRule = std::function<int(CCard* card, CPile* target)>;
+    using DropRuleFrom = std::function<int(CPile* source, CCard* card, CPile* target)>;
     CPile* DropLifted(CPoint point, const DropRule& canDrop);
+    CPile* DropLifted(CPoint point, const DropRuleFrom& canDrop);
     // Release, in parts for a game with its own search: ends the drag (the lifted mark comes
     // off, the source pile and the drag area are repainted) and returns its source; nullopt when
     // no drag was on or the pick held no pile.

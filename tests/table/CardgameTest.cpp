@@ -224,6 +224,22 @@ TEST_F(TableTest, AnEarlierPileMetOnlyByTheDragAreaIsOfferedFirst)
     EXPECT_EQ(t.m_score, 10);
 }
 
+TEST_F(TableTest, ARuleWithoutTheSourceSeesTheCardAndEachCandidate)
+{
+    t.Set(t.m_col1, "Ks Qd");
+    t.Set(t.m_col2, "5h");
+    std::vector<std::string> offered;
+    t.OnLButtonDown(0, {20, 160});
+    t.OnMouseMove(0, {110, 160});
+    t.ReleaseWith({110, 160}, [&](CCard* card, CPile* target) {
+        offered.push_back(CardText(card->m_value) + ">" + Name(target) + ":" + CardText(t.m_pick.m_pos));
+        return 3;  // accepts for 2 points
+    });
+    EXPECT_EQ(offered, (std::vector<std::string>{"Ks>col2:5h"}));
+    EXPECT_EQ(PileText(*t.m_col2), "5h Ks Qd");
+    EXPECT_EQ(t.m_score, 2);
+}
+
 TEST_F(TableTest, PressOnAFaceDownColumnTopTurnsItUp)
 {
     t.Set(t.m_col1, "Ks* Qd*");

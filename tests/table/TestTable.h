@@ -69,6 +69,11 @@ public:
     {
         if (DropLifted(point, m_rule) && AllHomesFull(m_firstHome) && EndGame()) OnNewGame();
     }
+    // The same release with a rule that does not look at the source.
+    void ReleaseWith(CPoint point, const DropRule& rule)
+    {
+        DropLifted(point, rule);
+    }
     void OnNewGame()
     {
         ++m_newGames;
@@ -93,7 +98,7 @@ public:
     CPile* m_home2;
     CPile* m_col1;
     CPile* m_col2;
-    DropRule m_rule = DefaultRule;
+    DropRuleFrom m_rule = DefaultRule;
     int m_newGames = 0;
 
     DECLARE_MESSAGE_MAP()
