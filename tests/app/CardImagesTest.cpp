@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -123,6 +124,21 @@ TEST(CardImages, SharpAtDevicePixelRatioTwo)
     // A 2x surface shows the ace's centre black at every device pixel.
     Drawn ace("CARD40", 2.0);
     EXPECT_TRUE(ace.IsBlackInk(35, 48));
+}
+
+TEST(CardImages, FractionalRatiosKeepTheLogicalSize)
+{
+    for (double ratio : {1.25, 1.5, 1.75, 3.0}) {
+        RatioGuard guard(ratio);
+        CBitmap bmp;
+        ASSERT_TRUE(bmp.LoadBitmap("CARDBACK")) << ratio;
+        EXPECT_EQ(bmp.Image()->width(), std::lround(71 * ratio)) << ratio;
+        EXPECT_EQ(bmp.Image()->height(), std::lround(96 * ratio)) << ratio;
+        BITMAP bm;
+        bmp.GetBitmap(&bm);
+        EXPECT_EQ(bm.bmWidth, 71) << ratio;
+        EXPECT_EQ(bm.bmHeight, 96) << ratio;
+    }
 }
 
 TEST(CardImages, LoadSetsMetricsFromTheBackAndAutoFlipOn)
