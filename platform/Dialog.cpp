@@ -154,6 +154,7 @@ struct CDialog::Controls {
     std::vector<Control> controls;   // in tab order
     std::vector<CListCtrl*> lists;   // bound by DDX_Control until the dialog closes
     bool inLoop = false;
+    bool tabStopsMarked = false;  // some control of the template has WS_TABSTOP
 
     Control* Find(int id)
     {
@@ -170,6 +171,11 @@ bool TakesFocus(ControlKind kind)
 {
     return kind == ControlKind::Edit || kind == ControlKind::PushButton || kind == ControlKind::DefPushButton ||
            kind == ControlKind::ListView || kind == ControlKind::RadioButton;
+}
+
+bool IsTabStop(bool tabStopsMarked, const ControlDesc& c)
+{
+    return TakesFocus(c.kind) && (!tabStopsMarked || (c.style & platform::WS_TABSTOP));
 }
 
 void ShowStaticText(QLabel* label, const ControlDesc& desc, const std::string& text,
@@ -216,6 +222,12 @@ QWidget* CDialog::CreateWidget(QWidget* parentWidget)
     dialog->setFont(font);
     const DialogUnits du(font);
     dialog->setFixedSize(du.X(desc->cx), du.Y(desc->cy));
+
+    // A template that marks no tab stop at all: every control that can take the focus is one.
+    bool anyTabStop = false;
+    for (const auto& c : desc->controls)
+        if (TakesFocus(c.kind) && (c.style & platform::WS_TABSTOP)) anyTabStop = true;
+    controls->tabStopsMarked = anyTabStop;
 
     int group = 0;
     std::map<int, QButtonGroup*> radioGroups;
@@ -302,7 +314,7 @@ QWidget* CDialog::CreateWidget(QWidget* parentWidget)
         if (c.kind == ControlKind::Icon) r.setSize(QSize(32, 32));
         control.widget->setGeometry(r);
         if (TakesFocus(c.kind))
-            control.widget->setFocusPolicy((c.style & platform::WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+            control.widget->setFocusPolicy(IsTabStop(controls->tabStopsMarked, c) ? Qt::StrongFocus : Qt::ClickFocus);
         controls->controls.push_back(std::move(control));
     }
 
@@ -335,7 +347,7 @@ int CDialog::DoModal()
     m_result = IDCANCEL;
     if (OnInitDialog()) {
         for (auto& c : m_controls->controls) {
-            if (TakesFocus(c.desc.kind) && (c.desc.style & platform::WS_TABSTOP) && c.widget->isEnabled()) {
+            if (IsTabStop(m_controls->tabStopsMarked, c.desc) && c.widget->isEnabled()) {
                 c.widget->setFocus(Qt::TabFocusReason);
                 if (auto* edit = qobject_cast<QLineEdit*>(c.widget)) edit->selectAll();
                 break;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 
 #include "platform/App.h"
 #include "platform/Dialog.h"
+#include "platform/ImageResources.h"
 #include "platform/Modal.h"
 #include "platform/Resources.h"
 
@@ -367,4 +369,34 @@ TEST(RealDialog, TheCloseBoxCancels)
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.m_name, "Anna");
+}
+
+// The program's own About box: its template marks no tab stop, so the first control that can
+// take the focus, OK, has it and answers Enter.
+TEST(AboutBox, ShowsItsTextsAndIconAndClosesWithEnter)
+{
+    const platform::DialogDesc* desc = platform::FindDialog(100);  // IDD_ABOUTBOX
+    ASSERT_NE(desc, nullptr);
+    std::vector<std::string> expected{desc->caption};
+    for (const auto& c : desc->controls)
+        if (c.kind == ControlKind::Static) expected.push_back(c.text);
+
+    CDialog dlg(100);
+    std::vector<std::string> texts;
+    bool okHasFocus = false;
+    bool iconShown = false;
+    OnceOpen([&](QDialog* d) {
+        texts = dlg.ShownTexts();
+        auto* ok = qobject_cast<QPushButton*>(d->focusWidget());
+        okHasFocus = ok && ok->text() == "OK";
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (!l->pixmap().isNull()) iconShown = l->pixmap().deviceIndependentSize().toSize() == QSize(32, 32);
+        QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(texts.front(), "About Brevanto");
+    EXPECT_TRUE(okHasFocus);
+    QImage icon;
+    if (platform::LoadImageResource("IDR_MAINFRAME", &icon)) EXPECT_TRUE(iconShown);
 }
