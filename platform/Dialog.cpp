@@ -341,6 +341,7 @@ int CDialog::DoModal()
         CWinApp* app = AfxGetApp();
         if (app && app->m_pMainWnd) parentWidget = app->m_pMainWnd->GetWidget();
     }
+    if (parentWidget) parentWidget = parentWidget->window();  // centred over, and modal to, its window
     if (!CreateWidget(parentWidget)) return -1;
 
     m_open = true;
