@@ -1,25 +1,206 @@
-// Placeholder bodies so that the tree links while the application layer is built.
+// The application object, the single-document template and the command line.
 #include "platform/App.h"
 
-namespace { CWinApp* g_app = nullptr; }
+#include <QApplication>
+#include <QStringList>
 
-CSingleDocTemplate::CSingleDocTemplate(UINT id, const CRuntimeClass* d, const CRuntimeClass* f, const CRuntimeClass* v)
-    : m_pDocClass(d), m_pFrameClass(f), m_pViewClass(v), m_resourceId(id) {}
-BOOL CSingleDocTemplate::OpenDocumentFile(CWinApp*) { return FALSE; }
+#include <filesystem>
+#include <system_error>
+
+#include "platform/Resources.h"
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+    ON_COMMAND(ID_FILE_NEW, OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
 END_MESSAGE_MAP()
-CWinApp::CWinApp(const char* name) { if (name) m_pszAppName = name; g_app = this; }
-CWinApp::~CWinApp() { if (g_app == this) g_app = nullptr; }
+
+namespace {
+
+CWinApp* g_app = nullptr;
+
+// The program file's path with the help-file convention: its extension replaced by ".HLP".
+std::string HelpFilePath()
+{
+    std::error_code ec;
+    std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (ec || exe.empty()) return {};
+    const size_t slash = exe.rfind('/');
+    const size_t dot = exe.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) exe.erase(dot);
+    return exe + ".HLP";
+}
+
+}  // namespace
+
+// ---- CSingleDocTemplate -------------------------------------------------------------------------
+
+CSingleDocTemplate::CSingleDocTemplate(UINT id, const CRuntimeClass* d, const CRuntimeClass* f, const CRuntimeClass* v)
+    : m_pDocClass(d), m_pFrameClass(f), m_pViewClass(v), m_resourceId(id)
+{
+}
+
+BOOL CSingleDocTemplate::OpenDocumentFile(CWinApp* app)
+{
+    CCmdTarget* docObject = m_pDocClass ? m_pDocClass->CreateObject() : nullptr;
+    auto* doc = dynamic_cast<CDocument*>(docObject);
+    if (!doc) {
+        delete docObject;
+        AfxMessageBox("Failed to create empty document.");
+        return FALSE;
+    }
+    std::unique_ptr<CDocument> owned(doc);
+    doc->SetTitle("Untitled");
+    if (!doc->OnNewDocument()) return FALSE;
+
+    CCmdTarget* frameObject = m_pFrameClass ? m_pFrameClass->CreateObject() : nullptr;
+    auto* frame = dynamic_cast<CFrameWnd*>(frameObject);
+    if (!frame) {
+        delete frameObject;
+        AfxMessageBox("Failed to create empty document.");
+        return FALSE;
+    }
+    CCreateContext context;
+    context.m_pNewViewClass = m_pViewClass;
+    context.m_pCurrentDoc = doc;
+    app->m_document = std::move(owned);
+    if (!frame->LoadFrame(m_resourceId, &context)) {
+        delete frame;
+        app->m_document.reset();
+        AfxMessageBox("Failed to create empty document.");
+        return FALSE;
+    }
+    app->m_pMainWnd = frame;
+    frame->ShowWindow(TRUE);
+    if (CView* view = frame->GetActiveView()) {
+        frame->SetActiveView(view);  // the focus, now that the window is shown
+        view->OnInitialUpdate();
+    }
+    frame->OnUpdateFrameTitle();
+    return TRUE;
+}
+
+// ---- CWinApp ------------------------------------------------------------------------------------
+
+CWinApp::CWinApp(const char* appName)
+{
+    // A static object: nothing of Qt exists yet.
+    g_app = this;
+    if (appName) m_pszAppName = appName;
+    else if (const std::string* title = platform::FindString(AFX_IDS_APP_TITLE)) m_pszAppName = *title;
+    m_pszHelpFilePath = HelpFilePath();
+}
+
+CWinApp::~CWinApp()
+{
+    if (g_app == this) g_app = nullptr;
+}
+
 BOOL CWinApp::InitInstance() { return TRUE; }
-int CWinApp::ExitInstance() { return 0; }
-int CWinApp::Run() { return ExitInstance(); }
-void CWinApp::SetRegistryKey(const char* c) { m_pszRegistryKey = c; }
+
+void CWinApp::DestroyMainWindow()
+{
+    if (m_pMainWnd) {
+        CFrameWnd* frame = m_pMainWnd;
+        m_pMainWnd = nullptr;
+        // The frame deletes itself, and its views with it.
+        if (!frame->DestroyWindow()) delete frame;
+    }
+    m_document.reset();
+}
+
+int CWinApp::ExitInstance()
+{
+    if (QCoreApplication::instance()) DestroyMainWindow();
+    return 0;
+}
+
+int CWinApp::Run()
+{
+    if (m_pMainWnd && m_pMainWnd->IsWindow()) {
+        m_running = true;
+        QApplication::setQuitOnLastWindowClosed(false);
+        QApplication::exec();
+        m_running = false;
+    }
+    DestroyMainWindow();
+    return ExitInstance();
+}
+
+void CWinApp::OnMainWindowClosed()
+{
+    if (m_running) QCoreApplication::exit(0);
+}
+
+void CWinApp::SetRegistryKey(const char* company)
+{
+    m_pszRegistryKey = company ? company : "";
+    if (m_pszAppName.empty())
+        if (const std::string* title = platform::FindString(AFX_IDS_APP_TITLE)) m_pszAppName = *title;
+    QCoreApplication::setOrganizationName(QString::fromStdString(m_pszRegistryKey));
+    QCoreApplication::setApplicationName(QString::fromStdString(m_pszAppName));
+}
+
 void CWinApp::LoadStdProfileSettings(UINT) {}
-void CWinApp::AddDocTemplate(CSingleDocTemplate* t) { m_template.reset(t); }
-void CWinApp::ParseCommandLine(CCommandLineInfo&) {}
-BOOL CWinApp::ProcessShellCommand(CCommandLineInfo&) { return FALSE; }
-void CWinApp::OnFileNew() {}
-void CWinApp::OnFileOpen() {}
+
+void CWinApp::AddDocTemplate(CSingleDocTemplate* docTemplate) { m_template.reset(docTemplate); }
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info)
+{
+    info.m_nShellCommand = CCommandLineInfo::FileNew;
+    info.m_strFileName.clear();
+    if (!QCoreApplication::instance()) return;
+    // Qt has taken its own options out already. A plain argument names a file to open, unless it
+    // is the value of the "--name value" option before it.
+    const QStringList args = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a.startsWith('-')) {
+            if (a.startsWith(QLatin1String("--")) && !a.contains('=')) ++i;
+            continue;
+        }
+        info.m_nShellCommand = CCommandLineInfo::FileOpen;
+        info.m_strFileName = a.toStdString();
+        return;
+    }
+}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info)
+{
+    switch (info.m_nShellCommand) {
+    case CCommandLineInfo::FileNothing:
+        return TRUE;
+    case CCommandLineInfo::FileNew:
+        if (!m_template) return FALSE;
+        return m_template->OpenDocumentFile(this);
+    case CCommandLineInfo::FileOpen:
+        if (!m_template || !m_template->OpenDocumentFile(this)) return FALSE;
+        if (m_document) m_document->SetPathName(info.m_strFileName);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CWinApp::OnFileNew()
+{
+    if (!m_document) {
+        if (m_template) m_template->OpenDocumentFile(this);
+        return;
+    }
+    // One document: a new one is the same document made new again.
+    m_document->SetTitle("Untitled");
+    m_document->OnNewDocument();
+    if (m_pMainWnd && m_pMainWnd->GetActiveView()) m_pMainWnd->GetActiveView()->OnInitialUpdate();
+}
+
+void CWinApp::OnFileOpen()
+{
+    if (m_document) m_document->OnFileOpen();
+}
+
 CWinApp* AfxGetApp() { return g_app; }
-std::string AfxLoadString(UINT) { return {}; }
+
+std::string AfxLoadString(UINT id)
+{
+    const std::string* s = platform::FindString(id);
+    return s ? *s : std::string();
+}

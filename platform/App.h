@@ -67,12 +67,17 @@ public:
 
     void OnFileNew();
     void OnFileOpen();
+    // Platform use: the main window has been closed; the message loop ends.
+    void OnMainWindowClosed();
+    CDocument* GetDocument() const { return m_document.get(); }
 
     DECLARE_MESSAGE_MAP()
 
 private:
     std::unique_ptr<CSingleDocTemplate> m_template;
     std::unique_ptr<CDocument> m_document;
+    bool m_running = false;  // inside Run's message loop
+    void DestroyMainWindow();
     friend class CSingleDocTemplate;
 };
 

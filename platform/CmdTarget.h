@@ -95,7 +95,7 @@ public:                                                    \
     const CMessageMap* theClass::GetMessageMap() const { return &GetThisMessageMap(); } \
     const CMessageMap& theClass::GetThisMessageMap()                                     \
     {                                                                                    \
-        using ThisClass = theClass;                                                      \
+        using ThisClass [[maybe_unused]] = theClass;                                                    \
         static const CMessageMap map{&baseClass::GetThisMessageMap(), {
 
 #define END_MESSAGE_MAP() \

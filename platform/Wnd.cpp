@@ -1,78 +1,864 @@
-// Placeholder bodies so that the tree links while the window layer is built.
+// Windows, views, documents, the status bar and the main frame, on Qt widgets.
 #include "platform/Wnd.h"
 
-struct CWnd::Timers {};
-std::string AfxRegisterWndClass(UINT, int, const CBrush*, int) { return {}; }
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QIcon>
+#include <QImage>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QShortcut>
+#include <QTimer>
+
+#include <algorithm>
+#include <map>
+
+#include "platform/App.h"
+#include "platform/ImageResources.h"
+#include "platform/Modal.h"
+#include "platform/Resources.h"
+#include "platform/Widgets_p.h"
+
+BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
+    ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+    ON_COMMAND(ID_VIEW_STATUS_BAR, OnViewStatusBar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateViewStatusBar)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+END_MESSAGE_MAP()
+
+namespace {
+
+COLORREF FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+QRect ToQRect(const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+// The registered window classes: class styles and background colour by name.
+struct WndClass {
+    UINT style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    COLORREF background = RGB(255, 255, 255);
+};
+
+std::map<std::string, WndClass>& WndClasses()
+{
+    static std::map<std::string, WndClass> classes;
+    return classes;
+}
+
+std::string StringOr(UINT id, const char* fallback)
+{
+    const std::string* s = platform::FindString(id);
+    return s ? *s : std::string(fallback);
+}
+
+// A command's menu prompt: the part of its string before "\n".
+std::string Prompt(UINT id)
+{
+    const std::string* s = platform::FindString(id);
+    if (!s) return {};
+    return s->substr(0, s->find('\n'));
+}
+
+QWidget* MainWindowWidget()
+{
+    CWinApp* app = AfxGetApp();
+    return app && app->m_pMainWnd ? app->m_pMainWnd->GetWindowWidget() : nullptr;
+}
+
+}  // namespace
+
+std::string AfxRegisterWndClass(UINT classStyle, int, const CBrush* background, int)
+{
+    WndClass cls;
+    cls.style = classStyle;
+    if (background && background->IsCreated()) cls.background = background->GetColour();
+    char name[64];
+    std::snprintf(name, sizeof name, "Brevanto:%x:%06x", classStyle, static_cast<unsigned>(cls.background));
+    WndClasses()[name] = cls;
+    return name;
+}
+
+// ---- CWnd ---------------------------------------------------------------------------------------
+
+struct CWnd::Timers {
+    // A killed timer is stopped, not deleted, so that a handler may kill its own timer.
+    std::map<UINT_PTR, std::unique_ptr<QTimer>> timers;
+};
+
+struct CWnd::WindowState {
+    QPointer<QWidget> window;                    // the outermost widget made for this window
+    QPointer<platform::ClientWidget> client;     // set when the client is ours
+    QPointer<platform::FrameWindow> frameWindow; // set for a frame
+    QMetaObject::Connection destroyedConnection;
+    QSize lastSize;
+    bool sizeSent = false;
+    bool created = false;  // OnCreate has run: size events may be sent
+    std::string text;      // the text of a child window
+};
+
 CWnd::CWnd() = default;
-CWnd::~CWnd() = default;
-BOOL CWnd::Create(CWnd*, const CRect&, UINT) { return FALSE; }
+
+CWnd::~CWnd()
+{
+    // The widget goes with the object; OnNcDestroy is not called from here.
+    ReleaseWidget(true);
+}
+
 BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
-BOOL CWnd::DestroyWindow() { return FALSE; }
-void CWnd::GetClientRect(CRect* r) const { r->SetRectEmpty(); }
-void CWnd::MoveWindow(const CRect&) {}
-void CWnd::ShowWindow(BOOL) {}
-void CWnd::InvalidateRect(const CRect*, BOOL) {}
-void CWnd::UpdateWindow() {}
-BOOL CWnd::GetUpdateRect(CRect*) const { return FALSE; }
-UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT) { return id; }
-BOOL CWnd::KillTimer(UINT_PTR) { return FALSE; }
-bool CWnd::HasTimer(UINT_PTR) const { return false; }
-BOOL CWnd::PostMessage(UINT, WPARAM, LPARAM) { return FALSE; }
-void CWnd::SetWindowText(const std::string&) {}
-std::string CWnd::GetWindowText() const { return {}; }
-void CWnd::SetFocus() {}
+
+BOOL CWnd::Create(CWnd* parent, const CRect& rect, UINT id)
+{
+    CREATESTRUCT cs;
+    if (!parent) cs.style &= ~WS_CHILD;
+    if (!BeginCreate(parent, id, cs)) return FALSE;
+    return EndCreate(rect);
+}
+
+BOOL CWnd::BeginCreate(CWnd* parent, UINT id, CREATESTRUCT& cs)
+{
+    if (m_widget) return FALSE;
+    if (!PreCreateWindow(cs)) return FALSE;
+    QWidget* parentClient = nullptr;
+    if (parent) {
+        parentClient = parent->GetWidget();
+        if (!parentClient) return FALSE;
+    }
+    m_style = cs.style;
+    m_exStyle = cs.dwExStyle;
+    WndClass cls;
+    if (!cs.lpszClass.empty()) {
+        auto it = WndClasses().find(cs.lpszClass);
+        if (it == WndClasses().end()) return FALSE;
+        cls = it->second;
+    }
+    m_classStyle = cls.style;
+    m_background = cls.background;
+    m_parent = parent;
+    m_id = id;
+
+    const bool sunken = (m_exStyle & WS_EX_CLIENTEDGE) != 0;
+    const bool border = !sunken && (m_style & WS_BORDER) != 0;
+    platform::EdgeFrame* edge = nullptr;
+    if (sunken || border) edge = new platform::EdgeFrame(parentClient, sunken);
+    QWidget* client = CreateWidget(edge ? static_cast<QWidget*>(edge) : parentClient);
+    if (!client) {
+        delete edge;
+        m_parent = nullptr;
+        return FALSE;
+    }
+    if (edge) edge->SetClient(client);
+    QWidget* window = edge ? static_cast<QWidget*>(edge) : client;
+    if (!parent) window = client->window();
+
+    m_state = std::make_unique<WindowState>();
+    m_state->window = window;
+    m_state->client = dynamic_cast<platform::ClientWidget*>(client);
+    m_state->frameWindow = dynamic_cast<platform::FrameWindow*>(window);
+    m_state->destroyedConnection = QObject::connect(window, &QObject::destroyed, [this] { WidgetDestroyed(); });
+    m_widget = client;
+    if (CFrameWnd* frame = dynamic_cast<CFrameWnd*>(parent)) frame->RegisterChild(this);
+    return TRUE;
+}
+
+BOOL CWnd::EndCreate(const CRect& rect)
+{
+    PlaceWindow(rect);
+    int result = 0;
+    if (DispatchCreate(&result) && result == -1) {
+        ReleaseWidget(true);
+        return FALSE;
+    }
+    m_state->created = true;
+    NotifyClientSize();
+    if (m_widget && (m_style & WS_VISIBLE)) GetWindowWidget()->show();
+    return m_widget ? TRUE : FALSE;
+}
+
+QWidget* CWnd::CreateWidget(QWidget* parentWidget) { return new platform::ClientWidget(this, parentWidget); }
+
+QWidget* CWnd::GetWindowWidget() const
+{
+    if (m_state && m_state->window) return m_state->window;
+    return m_widget;
+}
+
+void CWnd::PlaceWindow(const CRect& rect)
+{
+    QWidget* window = GetWindowWidget();
+    if (!window) return;
+    auto* edge = dynamic_cast<platform::EdgeFrame*>(window);
+    if (window->isWindow() && !m_state->frameWindow) {
+        // A top-level window other than a frame is given by its client area.
+        const int e = edge ? edge->EdgeWidth() : 0;
+        window->setGeometry(rect.left, rect.top, rect.Width() + 2 * e, rect.Height() + 2 * e);
+    } else {
+        window->setGeometry(ToQRect(rect));
+    }
+    // Hidden widgets get no resize events, so the parts are placed here as well.
+    if (edge) edge->PlaceClient();
+    if (m_state->frameWindow) m_state->frameWindow->Layout();
+    NotifyClientSize();
+}
+
+void CWnd::NotifyClientSize()
+{
+    if (!m_widget || !m_state || !m_state->created) return;
+    const QSize size = m_widget->size();
+    if (m_state->sizeSent && size == m_state->lastSize) return;
+    m_state->sizeSent = true;
+    m_state->lastSize = size;
+    DispatchSize(SIZE_RESTORED, size.width(), size.height());
+    if (auto* frame = dynamic_cast<CFrameWnd*>(this)) frame->RecalcLayout();
+}
+
+void CWnd::ReleaseWidget(bool deleteIt)
+{
+    if (m_timers)
+        for (auto& [id, timer] : m_timers->timers) timer->stop();
+    if (!m_state) {
+        m_widget = nullptr;
+        return;
+    }
+    QObject::disconnect(m_state->destroyedConnection);
+    if (m_state->client) m_state->client->Detach();
+    if (m_state->frameWindow) m_state->frameWindow->Detach();
+    if (CFrameWnd* frame = dynamic_cast<CFrameWnd*>(m_parent)) frame->UnregisterChild(this);
+    QWidget* window = m_state->window;
+    m_state.reset();
+    m_widget = nullptr;
+    if (deleteIt) delete window;
+}
+
+void CWnd::WidgetDestroyed()
+{
+    // The widget went away with its parent: the window's end, as when it is destroyed.
+    ReleaseWidget(false);
+    OnNcDestroy();
+}
+
+BOOL CWnd::DestroyWindow()
+{
+    if (!m_widget) return FALSE;
+    ReleaseWidget(true);
+    OnNcDestroy();
+    return TRUE;
+}
+
+CFrameWnd* CWnd::GetParentFrame() const { return dynamic_cast<CFrameWnd*>(m_parent); }
+
+void CWnd::GetClientRect(CRect* rect) const
+{
+    if (!m_widget) {
+        rect->SetRectEmpty();
+        return;
+    }
+    rect->SetRect(0, 0, m_widget->width(), m_widget->height());
+}
+
+void CWnd::MoveWindow(const CRect& rect) { PlaceWindow(rect); }
+
+void CWnd::ShowWindow(BOOL show)
+{
+    if (show) m_style |= WS_VISIBLE;
+    else m_style &= ~WS_VISIBLE;
+    if (QWidget* w = GetWindowWidget()) w->setVisible(show != FALSE);
+}
+
+void CWnd::InvalidateRect(const CRect* rect, BOOL erase)
+{
+    if (!m_widget) return;
+    CRect area;
+    GetClientRect(&area);
+    if (rect) area = *rect;
+    m_pending.push_back({area, erase});
+    if (rect) m_widget->update(ToQRect(area));
+    else m_widget->update();
+}
+
+void CWnd::UpdateWindow()
+{
+    if (!m_widget || m_pending.empty()) return;
+    CRect bounds;
+    GetUpdateRect(&bounds);
+    m_widget->repaint(ToQRect(bounds));
+}
+
+BOOL CWnd::GetUpdateRect(CRect* rect) const
+{
+    CRect bounds;
+    for (const auto& inv : m_pending) bounds.UnionRect(bounds, inv.rect);
+    if (rect) *rect = bounds;
+    return bounds.IsRectEmpty() ? FALSE : TRUE;
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs)
+{
+    if (!m_timers) m_timers = std::make_unique<Timers>();
+    auto& timer = m_timers->timers[id];
+    if (!timer) {
+        timer = std::make_unique<QTimer>();
+        QObject::connect(timer.get(), &QTimer::timeout, [this, id] { DispatchTimer(id); });
+    }
+    timer->start(static_cast<int>(elapseMs));
+    return id;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR id)
+{
+    if (!m_timers) return FALSE;
+    auto it = m_timers->timers.find(id);
+    if (it == m_timers->timers.end() || !it->second->isActive()) return FALSE;
+    it->second->stop();
+    return TRUE;
+}
+
+bool CWnd::HasTimer(UINT_PTR id) const
+{
+    if (!m_timers) return false;
+    auto it = m_timers->timers.find(id);
+    return it != m_timers->timers.end() && it->second->isActive();
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM)
+{
+    if (message != WM_COMMAND || !m_widget) return FALSE;
+    const UINT id = static_cast<UINT>(wParam & 0xffff);
+    // The widget is the context: when the window is gone before the queue gets there, the call
+    // is dropped.
+    QMetaObject::invokeMethod(m_widget, [this, id] { RouteCommand(id); }, Qt::QueuedConnection);
+    return TRUE;
+}
+
+void CWnd::RouteCommand(UINT id)
+{
+    if (auto* frame = dynamic_cast<CFrameWnd*>(this)) {
+        frame->OnCommand(id);
+        return;
+    }
+    // A view posting to itself means the command as if chosen from the menu.
+    CFrameWnd* frame = GetParentFrame();
+    if (frame && frame->GetActiveView() == this) {
+        frame->OnCommand(id);
+        return;
+    }
+    CCmdUI ui;
+    ui.m_nID = id;
+    if (OnCmdMsg(id, &ui) && !ui.m_bEnabled) return;
+    OnCmdMsg(id, nullptr);
+}
+
+void CWnd::SetWindowText(const std::string& text)
+{
+    QWidget* w = GetWindowWidget();
+    if (w && w->isWindow()) w->setWindowTitle(QString::fromStdString(text));
+    if (m_state) m_state->text = text;
+}
+
+std::string CWnd::GetWindowText() const
+{
+    QWidget* w = GetWindowWidget();
+    if (w && w->isWindow()) return w->windowTitle().toStdString();
+    return m_state ? m_state->text : std::string();
+}
+
+void CWnd::SetFocus()
+{
+    if (m_widget) m_widget->setFocus(Qt::OtherFocusReason);
+}
+
 void CWnd::OnPaint(CDC*) {}
-void CWnd::PaintArea(CDC*, const CRect&) {}
-void CWnd::WidgetDestroyed() {}
-QWidget* CWnd::CreateWidget(QWidget*) { return nullptr; }
+
+void CWnd::PaintArea(CDC* dc, const CRect& area)
+{
+    // The backing store keeps no earlier pixels, so the whole area is filled every time.
+    dc->FillSolidRect(area, m_background);
+    OnPaint(dc);
+    ClearPendingInvalidations();
+}
+
+// ---- CDocument ----------------------------------------------------------------------------------
 
 CDocument::CDocument() = default;
-CDocument::~CDocument() = default;
-BOOL CDocument::OnNewDocument() { return TRUE; }
+
+CDocument::~CDocument()
+{
+    for (CView* v : m_views) v->SetDocument(nullptr);
+}
+
+BOOL CDocument::OnNewDocument()
+{
+    m_pathName.clear();
+    return TRUE;
+}
+
 void CDocument::Serialize(CArchive&) {}
-void CDocument::SetTitle(const std::string& t) { m_title = t; }
-void CDocument::SetPathName(const std::string& p) { m_pathName = p; }
-void CDocument::OnFileSave() {}
-void CDocument::OnFileOpen() {}
-void CDocument::AddView(CView*) {}
-void CDocument::RemoveView(CView*) {}
+
+void CDocument::SetTitle(const std::string& title)
+{
+    m_title = title;
+    if (m_frame) m_frame->OnUpdateFrameTitle();
+}
+
+void CDocument::SetPathName(const std::string& path)
+{
+    m_pathName = path;
+    SetTitle(QFileInfo(QString::fromStdString(path)).fileName().toStdString());
+}
+
+void CDocument::OnFileSave()
+{
+    std::string path = m_pathName;
+    if (path.empty()) {
+        const platform::ScriptedAnswer scripted = platform::ScriptFileDialog("Save As", &path);
+        if (!scripted.scripted)
+            path = QFileDialog::getSaveFileName(MainWindowWidget(), QStringLiteral("Save As"),
+                                                QString::fromStdString(m_title))
+                       .toStdString();
+        if (path.empty()) return;
+    }
+    // The document stores nothing: the file is written empty.
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        AfxMessageBox("Cannot save the document to " + path + ".");
+        return;
+    }
+    file.close();
+    SetPathName(path);
+}
+
+void CDocument::OnFileOpen()
+{
+    std::string path;
+    const platform::ScriptedAnswer scripted = platform::ScriptFileDialog("Open", &path);
+    if (!scripted.scripted)
+        path = QFileDialog::getOpenFileName(MainWindowWidget(), QStringLiteral("Open")).toStdString();
+    if (path.empty()) return;
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        AfxMessageBox("Cannot open the document " + path + ".");
+        return;
+    }
+    // Nothing is read: the file only becomes the document's file.
+    file.close();
+    SetPathName(path);
+    CView* view = m_frame ? m_frame->GetActiveView() : GetFirstView();
+    if (view) view->OnInitialUpdate();
+}
+
+void CDocument::AddView(CView* view)
+{
+    if (std::find(m_views.begin(), m_views.end(), view) == m_views.end()) m_views.push_back(view);
+    view->SetDocument(this);
+}
+
+void CDocument::RemoveView(CView* view)
+{
+    auto it = std::find(m_views.begin(), m_views.end(), view);
+    if (it == m_views.end()) return;
+    m_views.erase(it);
+    view->SetDocument(nullptr);
+}
+
 BOOL CDocument::OnCmdMsg(UINT id, CCmdUI* ui) { return CCmdTarget::OnCmdMsg(id, ui); }
 
+// ---- CView --------------------------------------------------------------------------------------
+
 CView::CView() = default;
-CView::~CView() = default;
-void CView::OnInitialUpdate() {}
-void CView::OnPaint(CDC*) {}
-void CView::OnNcDestroy() {}
-BOOL CView::OnCmdMsg(UINT id, CCmdUI* ui) { return CCmdTarget::OnCmdMsg(id, ui); }
-QWidget* CView::CreateWidget(QWidget*) { return nullptr; }
 
-struct CStatusBar::Panes {};
+CView::~CView()
+{
+    if (m_document) m_document->RemoveView(this);
+}
+
+void CView::OnInitialUpdate() { Invalidate(TRUE); }
+
+void CView::OnPaint(CDC* dc) { OnDraw(dc); }
+
+void CView::OnNcDestroy()
+{
+    if (m_document) m_document->RemoveView(this);
+    delete this;
+}
+
+BOOL CView::OnCmdMsg(UINT id, CCmdUI* ui)
+{
+    if (CCmdTarget::OnCmdMsg(id, ui)) return TRUE;
+    return m_document ? m_document->OnCmdMsg(id, ui) : FALSE;
+}
+
+QWidget* CView::CreateWidget(QWidget* parentWidget)
+{
+    auto* w = new platform::ClientWidget(this, parentWidget);
+    w->setFocusPolicy(Qt::ClickFocus);
+    return w;
+}
+
+// ---- CStatusBar ---------------------------------------------------------------------------------
+
+struct CStatusBar::Panes {
+    std::vector<UINT> ids;
+    std::vector<std::string> texts;
+    std::unique_ptr<QTimer> lockPoll;
+};
+
 CStatusBar::CStatusBar() = default;
-CStatusBar::~CStatusBar() = default;
-BOOL CStatusBar::Create(CFrameWnd*, DWORD, UINT) { return FALSE; }
-BOOL CStatusBar::SetIndicators(const UINT*, int) { return FALSE; }
-BOOL CStatusBar::SetPaneText(int, const std::string&, BOOL) { return FALSE; }
-std::string CStatusBar::GetPaneText(int) const { return {}; }
-int CStatusBar::GetCount() const { return 0; }
-QWidget* CStatusBar::CreateWidget(QWidget*) { return nullptr; }
+CStatusBar::~CStatusBar() { ReleaseWidget(true); }
 
-struct CFrameWnd::FrameParts {};
-BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
-END_MESSAGE_MAP()
+BOOL CStatusBar::Create(CFrameWnd* parent, DWORD style, UINT id)
+{
+    if (!parent) return FALSE;
+    CREATESTRUCT cs;
+    // The panes draw their own edges.
+    cs.style = (style | WS_CHILD) & ~WS_BORDER;
+    if (!BeginCreate(parent, id, cs)) return FALSE;
+    return EndCreate(CRect(0, 0, 0, 0));
+}
+
+QWidget* CStatusBar::CreateWidget(QWidget* parentWidget) { return new platform::StatusBarWidget(parentWidget); }
+
+BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
+{
+    auto* bar = dynamic_cast<platform::StatusBarWidget*>(m_widget);
+    if (!bar || !ids || count <= 0) return FALSE;
+    m_panes = std::make_unique<Panes>();
+    std::vector<int> widths;
+    const QFontMetrics metrics(bar->font());
+    for (int i = 0; i < count; ++i) {
+        m_panes->ids.push_back(ids[i]);
+        m_panes->texts.emplace_back();
+        const std::string sample = ids[i] == ID_INDICATOR_CAPS ? StringOr(ids[i], "CAP")
+                                   : ids[i] == ID_INDICATOR_NUM  ? StringOr(ids[i], "NUM")
+                                   : ids[i] == ID_INDICATOR_SCRL ? StringOr(ids[i], "SCRL")
+                                                                 : std::string();
+        widths.push_back(sample.empty() ? 0 : metrics.horizontalAdvance(QString::fromStdString(sample)) + 12);
+    }
+    bar->SetPaneCount(count, widths);
+
+    // The lock keys are read from the X server a few times a second, where there is one.
+    auto poll = [this] {
+        platform::LockState locks;
+        const bool known = platform::ReadLockState(&locks);
+        for (size_t i = 0; i < m_panes->ids.size(); ++i) {
+            const UINT pane = m_panes->ids[i];
+            bool on = false;
+            const char* fallback = nullptr;
+            if (pane == ID_INDICATOR_CAPS) { on = locks.caps; fallback = "CAP"; }
+            else if (pane == ID_INDICATOR_NUM) { on = locks.num; fallback = "NUM"; }
+            else if (pane == ID_INDICATOR_SCRL) { on = locks.scroll; fallback = "SCRL"; }
+            else continue;
+            const std::string text = known && on ? StringOr(pane, fallback) : std::string();
+            if (text != m_panes->texts[i]) SetPaneText(static_cast<int>(i), text);
+        }
+    };
+    poll();
+    m_panes->lockPoll = std::make_unique<QTimer>();
+    QObject::connect(m_panes->lockPoll.get(), &QTimer::timeout, poll);
+    m_panes->lockPoll->start(250);
+    return TRUE;
+}
+
+BOOL CStatusBar::SetPaneText(int index, const std::string& text, BOOL update)
+{
+    if (!m_panes || index < 0 || index >= GetCount()) return FALSE;
+    m_panes->texts[static_cast<size_t>(index)] = text;
+    auto* bar = dynamic_cast<platform::StatusBarWidget*>(m_widget);
+    if (!bar) return FALSE;
+    if (QLabel* label = bar->Pane(index)) {
+        label->setText(QString::fromStdString(text));
+        if (update) label->repaint();
+    }
+    return TRUE;
+}
+
+std::string CStatusBar::GetPaneText(int index) const
+{
+    if (!m_panes || index < 0 || index >= GetCount()) return {};
+    return m_panes->texts[static_cast<size_t>(index)];
+}
+
+int CStatusBar::GetCount() const { return m_panes ? static_cast<int>(m_panes->ids.size()) : 0; }
+
+// ---- CFrameWnd ----------------------------------------------------------------------------------
+
+struct CFrameWnd::FrameParts {
+    std::vector<std::pair<QAction*, UINT>> items;  // menu items with their command ids
+    std::vector<std::unique_ptr<QShortcut>> accelerators;
+    CDocument* document = nullptr;                 // the document named at creation
+};
+
 CFrameWnd::CFrameWnd() = default;
-CFrameWnd::~CFrameWnd() = default;
-BOOL CFrameWnd::LoadFrame(UINT, CCreateContext*) { return FALSE; }
-CView* CFrameWnd::CreateView(CCreateContext*, UINT) { return nullptr; }
-void CFrameWnd::SetActiveView(CView* v, BOOL) { m_activeView = v; }
-CDocument* CFrameWnd::GetActiveDocument() const { return nullptr; }
-void CFrameWnd::RecalcLayout() {}
-void CFrameWnd::OnUpdateFrameTitle() {}
-BOOL CFrameWnd::OnCmdMsg(UINT id, CCmdUI* ui) { return CCmdTarget::OnCmdMsg(id, ui); }
-BOOL CFrameWnd::OnCommand(UINT) { return FALSE; }
-void CFrameWnd::OnViewStatusBar() {}
-void CFrameWnd::OnUpdateViewStatusBar(CCmdUI*) {}
-void CFrameWnd::SetMessageText(const std::string&) {}
-void CFrameWnd::RegisterChild(CWnd*) {}
-void CFrameWnd::UnregisterChild(CWnd*) {}
-QWidget* CFrameWnd::CreateWidget(QWidget*) { return nullptr; }
-CStatusBar* CFrameWnd::FindStatusBar() const { return nullptr; }
+
+CFrameWnd::~CFrameWnd()
+{
+    // Children unregister themselves while this part of the object still exists.
+    ReleaseWidget(true);
+    if (m_parts && m_parts->document && m_parts->document->GetFrame() == this) m_parts->document->SetFrame(nullptr);
+    for (CWnd* child : m_children)
+        if (auto* view = dynamic_cast<CView*>(child); view && view->GetDocument() &&
+                                                      view->GetDocument()->GetFrame() == this)
+            view->GetDocument()->SetFrame(nullptr);
+}
+
+QWidget* CFrameWnd::CreateWidget(QWidget*)
+{
+    auto* window = new platform::FrameWindow(this);
+    auto* client = new platform::ClientWidget(this, window);
+    window->SetClient(client);
+    return client;
+}
+
+BOOL CFrameWnd::LoadFrame(UINT resourceId, CCreateContext* context)
+{
+    if (m_widget) return FALSE;
+    if (m_strTitle.empty()) {
+        const std::string* s = platform::FindString(resourceId);
+        m_strTitle = s ? s->substr(0, s->find('\n')) : std::string();
+        if (m_strTitle.empty() && AfxGetApp()) m_strTitle = AfxGetApp()->m_pszAppName;
+    }
+    CREATESTRUCT cs;
+    cs.style = 0;  // shown by the template once its first view is in place
+    if (!BeginCreate(nullptr, 0, cs)) return FALSE;
+    m_parts = std::make_unique<FrameParts>();
+    if (context) m_parts->document = context->m_pCurrentDoc;
+    if (m_parts->document && !m_parts->document->GetFrame()) m_parts->document->SetFrame(this);
+    m_background = FromQColor(QApplication::palette().color(QPalette::Window));
+
+    platform::FrameWindow* window = m_state->frameWindow;
+    window->setWindowTitle(QString::fromStdString(m_strTitle));
+
+    if (const platform::MenuDesc* menu = platform::FindMenu(resourceId)) {
+        auto* bar = new QMenuBar(window);
+        window->SetMenuBar(bar);
+        for (const auto& popup : menu->popups) {
+            QMenu* m = bar->addMenu(QString::fromStdString(popup.text));
+            for (const auto& item : popup.items) {
+                if (item.separator || item.id == 0) {
+                    m->addSeparator();
+                    continue;
+                }
+                // A "\t" in the text puts the shortcut's name at the right of the item.
+                QAction* action = m->addAction(QString::fromStdString(item.text));
+                const UINT id = item.id;
+                action->setData(id);
+                QObject::connect(action, &QAction::triggered, [this, id] { OnCommand(id); });
+                m_parts->items.emplace_back(action, id);
+            }
+            QObject::connect(m, &QMenu::aboutToShow, [this] { UpdateMenuItems(); });
+            QObject::connect(m, &QMenu::hovered, [this](QAction* a) { SetMessageText(Prompt(a->data().toUInt())); });
+            QObject::connect(m, &QMenu::aboutToHide,
+                             [this] { SetMessageText(StringOr(AFX_IDS_IDLEMESSAGE, "Ready")); });
+        }
+    }
+
+    if (const platform::AccelTableDesc* table = platform::FindAccelerators(resourceId)) {
+        for (const auto& entry : table->entries) {
+            Qt::KeyboardModifiers mods;
+            if (entry.flags & platform::FCONTROL) mods |= Qt::ControlModifier;
+            if (entry.flags & platform::FSHIFT) mods |= Qt::ShiftModifier;
+            if (entry.flags & platform::FALT) mods |= Qt::AltModifier;
+            Qt::Key key = Qt::Key_unknown;
+            const UINT vk = entry.key;
+            if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) key = static_cast<Qt::Key>(vk);
+            else if (vk == platform::VK_BACK) key = Qt::Key_Backspace;
+            else if (vk == platform::VK_INSERT) key = Qt::Key_Insert;
+            else if (vk == platform::VK_DELETE) key = Qt::Key_Delete;
+            else if (vk >= 0x70 && vk <= 0x7B) key = static_cast<Qt::Key>(Qt::Key_F1 + (vk - 0x70));
+            if (key == Qt::Key_unknown) continue;
+            auto shortcut = std::make_unique<QShortcut>(QKeySequence(QKeyCombination(mods, key)), window);
+            shortcut->setContext(Qt::WindowShortcut);
+            const UINT id = entry.id;
+            QObject::connect(shortcut.get(), &QShortcut::activated, [this, id] { OnCommand(id); });
+            m_parts->accelerators.push_back(std::move(shortcut));
+        }
+    }
+    // Without a window manager nothing else closes the window on Alt+F4.
+    auto closeKey = std::make_unique<QShortcut>(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key_F4)), window);
+    QObject::connect(closeKey.get(), &QShortcut::activated, window, [window] { window->close(); });
+    m_parts->accelerators.push_back(std::move(closeKey));
+
+    QImage icon;
+    if (platform::LoadImageResource("IDR_MAINFRAME", &icon)) window->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+
+    // The default main-window placement: three quarters of the screen, in from its corner.
+    CRect rect(0, 0, 640, 480);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect avail = screen->availableGeometry();
+        rect = CRect(avail.left() + avail.width() / 8, avail.top() + avail.height() / 8,
+                     avail.left() + avail.width() / 8 + avail.width() * 3 / 4,
+                     avail.top() + avail.height() / 8 + avail.height() * 3 / 4);
+    }
+    if (!EndCreate(rect)) return FALSE;
+    SetMessageText(StringOr(AFX_IDS_IDLEMESSAGE, "Ready"));
+
+    if (context && context->m_pNewViewClass) {
+        CView* view = CreateView(context, AFX_IDW_PANE_FIRST);
+        if (!view) {
+            ReleaseWidget(true);
+            return FALSE;
+        }
+        SetActiveView(view);
+    }
+    RecalcLayout();
+    OnUpdateFrameTitle();
+    return TRUE;
+}
+
+void CFrameWnd::RegisterChild(CWnd* child)
+{
+    if (std::find(m_children.begin(), m_children.end(), child) == m_children.end()) m_children.push_back(child);
+}
+
+void CFrameWnd::UnregisterChild(CWnd* child)
+{
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it != m_children.end()) m_children.erase(it);
+    if (m_activeView == child) m_activeView = nullptr;
+}
+
+CStatusBar* CFrameWnd::FindStatusBar() const
+{
+    for (CWnd* child : m_children)
+        if (auto* bar = dynamic_cast<CStatusBar*>(child); bar && bar->GetDlgCtrlID() == AFX_IDW_STATUS_BAR) return bar;
+    return nullptr;
+}
+
+CView* CFrameWnd::CreateView(CCreateContext* context, UINT id)
+{
+    if (!context || !context->m_pNewViewClass || !m_widget) return nullptr;
+    CCmdTarget* object = context->m_pNewViewClass->CreateObject();
+    auto* view = dynamic_cast<CView*>(object);
+    if (!view) {
+        delete object;
+        return nullptr;
+    }
+    if (CDocument* doc = context->m_pCurrentDoc) {
+        doc->AddView(view);
+        if (!doc->GetFrame()) doc->SetFrame(this);
+    }
+    // The pane is created at its place, so its first size is the one it keeps.
+    CRect rect(0, 0, 0, 0);
+    if (id == AFX_IDW_PANE_FIRST) {
+        GetClientRect(&rect);
+        if (CStatusBar* bar = FindStatusBar(); bar && bar->IsWindowVisible())
+            rect.bottom -= bar->GetWindowWidget()->sizeHint().height();
+    }
+    if (!view->Create(this, rect, id)) {
+        if (view->GetDocument()) view->GetDocument()->RemoveView(view);
+        delete view;
+        return nullptr;
+    }
+    return view;
+}
+
+void CFrameWnd::SetActiveView(CView* view, BOOL notify)
+{
+    m_activeView = view;
+    if (view && notify) view->SetFocus();
+}
+
+CDocument* CFrameWnd::GetActiveDocument() const
+{
+    if (m_activeView && m_activeView->GetDocument()) return m_activeView->GetDocument();
+    return m_parts ? m_parts->document : nullptr;
+}
+
+void CFrameWnd::RecalcLayout()
+{
+    if (!m_widget) return;
+    CRect client;
+    GetClientRect(&client);
+    int bottom = client.bottom;
+    CStatusBar* bar = FindStatusBar();
+    if (bar && bar->IsWindowVisible()) {
+        const int h = bar->GetWindowWidget()->sizeHint().height();
+        bar->MoveWindow(CRect(0, bottom - h, client.right, bottom));
+        bottom -= h;
+    }
+    // A copy: a size handler may create or destroy windows.
+    const std::vector<CWnd*> children = m_children;
+    for (CWnd* child : children)
+        if (child != bar && child->GetDlgCtrlID() == AFX_IDW_PANE_FIRST)
+            child->MoveWindow(CRect(0, 0, client.right, std::max(0, bottom)));
+}
+
+void CFrameWnd::OnUpdateFrameTitle()
+{
+    CDocument* doc = GetActiveDocument();
+    std::string caption = m_strTitle;
+    if (doc && !doc->GetTitle().empty()) caption = doc->GetTitle() + " - " + m_strTitle;
+    SetWindowText(caption);
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT id, CCmdUI* ui)
+{
+    if (m_activeView && m_activeView->OnCmdMsg(id, ui)) return TRUE;
+    if (CCmdTarget::OnCmdMsg(id, ui)) return TRUE;
+    if (CWinApp* app = AfxGetApp(); app && app->OnCmdMsg(id, ui)) return TRUE;
+    return FALSE;
+}
+
+BOOL CFrameWnd::OnCommand(UINT id)
+{
+    CCmdUI ui;
+    ui.m_nID = id;
+    if (OnCmdMsg(id, &ui) && !ui.m_bEnabled) return FALSE;
+    return OnCmdMsg(id, nullptr);
+}
+
+void CFrameWnd::UpdateMenuItems()
+{
+    if (!m_parts) return;
+    for (auto& [action, id] : m_parts->items) {
+        CCmdUI ui;
+        ui.m_nID = id;
+        // A command that nobody handles is greyed.
+        const BOOL handled = OnCmdMsg(id, &ui);
+        action->setEnabled(handled && ui.m_bEnabled);
+        if (ui.m_bCheckChanged) {
+            action->setCheckable(true);
+            action->setChecked(ui.m_nCheck != 0);
+        }
+    }
+}
+
+void CFrameWnd::OnViewStatusBar()
+{
+    CStatusBar* bar = FindStatusBar();
+    if (!bar) return;
+    bar->ShowWindow(bar->IsWindowVisible() ? FALSE : TRUE);
+    RecalcLayout();
+}
+
+void CFrameWnd::OnUpdateViewStatusBar(CCmdUI* ui)
+{
+    CStatusBar* bar = FindStatusBar();
+    ui->Enable(bar != nullptr);
+    ui->SetCheck(bar && bar->IsWindowVisible() ? 1 : 0);
+}
+
+void CFrameWnd::SetMessageText(const std::string& text)
+{
+    if (CStatusBar* bar = FindStatusBar()) bar->SetPaneText(0, text);
+}
+
+void CFrameWnd::OnAppExit()
+{
+    if (QWidget* w = GetWindowWidget()) w->close();
+}
+
+void CFrameWnd::OnClose()
+{
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this) app->OnMainWindowClosed();
+}
+
+void CFrameWnd::OnNcDestroy() { delete this; }

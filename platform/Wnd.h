@@ -52,8 +52,20 @@ inline constexpr UINT CS_HREDRAW = 0x0002;
 inline constexpr UINT CS_DBLCLKS = 0x0008;
 inline constexpr int IDC_ARROW = 32512;
 
+// Key and button state passed with mouse events.
+inline constexpr UINT MK_LBUTTON = 0x0001;
+inline constexpr UINT MK_RBUTTON = 0x0002;
+inline constexpr UINT MK_SHIFT = 0x0004;
+inline constexpr UINT MK_CONTROL = 0x0008;
+
+inline constexpr UINT SIZE_RESTORED = 0;
+
 inline constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
 inline constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;  // 59393
+
+// Control bar styles of the status bar (accepted; the status bar always sits at the bottom).
+inline constexpr DWORD CBRS_ALIGN_BOTTOM = 0x8000;
+inline constexpr DWORD CBRS_BOTTOM = CBRS_ALIGN_BOTTOM | 0x0100;
 
 struct CREATESTRUCT {
     DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER;
@@ -80,6 +92,8 @@ public:
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
     BOOL DestroyWindow();
     bool IsWindow() const { return m_widget != nullptr; }
+    // The window's own visibility (WS_VISIBLE), whether or not its parent is shown.
+    bool IsWindowVisible() const { return m_widget != nullptr && (m_style & WS_VISIBLE) != 0; }
 
     void GetClientRect(CRect* rect) const;
     void MoveWindow(const CRect& rect);
@@ -120,6 +134,13 @@ public:
     void PaintArea(CDC* dc, const CRect& area);
     void ClearPendingInvalidations() { m_pending.clear(); }
     void WidgetDestroyed();
+    // Platform use: sends the size event when the client size differs from the last one sent.
+    void NotifyClientSize();
+    // The frame this window is a child of; null for a top-level window.
+    CFrameWnd* GetParentFrame() const;
+    // The outermost widget of the window (the edge around the client, or the frame's top-level
+    // window); the client widget itself when the window has no edge.
+    QWidget* GetWindowWidget() const;
 
 protected:
     virtual QWidget* CreateWidget(QWidget* parentWidget);  // the widget that holds this window
@@ -133,6 +154,18 @@ protected:
     std::vector<Invalidation> m_pending;
     struct Timers;
     std::unique_ptr<Timers> m_timers;
+    struct WindowState;
+    std::unique_ptr<WindowState> m_state;
+
+    // Places the window: the whole window for a child, the client area for a top-level window.
+    void PlaceWindow(const CRect& rect);
+    void ReleaseWidget(bool deleteIt);
+    // Creation in two steps, so that a frame can add its menu between them: BeginCreate runs
+    // PreCreateWindow and makes the widgets; EndCreate places them, runs OnCreate and sends the
+    // first size event.
+    BOOL BeginCreate(CWnd* parent, UINT id, CREATESTRUCT& cs);
+    BOOL EndCreate(const CRect& rect);
+    void RouteCommand(UINT id);
 };
 
 // ---- Document and view -------------------------------------------------------------------------
@@ -165,6 +198,8 @@ public:
     void SetFrame(CFrameWnd* frame) { m_frame = frame; }
 
     BOOL OnCmdMsg(UINT id, CCmdUI* ui) override;
+
+    DECLARE_MESSAGE_MAP()
 
 private:
     std::string m_title;
@@ -256,6 +291,16 @@ public:
     BOOL OnCmdMsg(UINT id, CCmdUI* ui) override;
     // Runs a menu or accelerator command through the route; TRUE when a handler ran.
     BOOL OnCommand(UINT id);
+    // The base creation step that a frame's own OnCreate calls first; the first view is made by
+    // LoadFrame after OnCreate has succeeded.
+    int OnCreate() { return 0; }
+    // The close box, Alt+F4 or Exit: ends the message loop when this is the main window.
+    virtual void OnClose();
+    void OnAppExit();
+    void OnNcDestroy() override;  // a frame deletes itself when its window is gone
+    // Brings the menu items' enabled and checked states up to date through the command route, as
+    // before a menu opens.
+    void UpdateMenuItems();
 
     // The framework's own frame commands (status bar toggle, exit).
     void OnViewStatusBar();

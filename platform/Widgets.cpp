@@ -1,0 +1,238 @@
+// The Qt widgets behind windows, views, the main frame and the status bar.
+#include "platform/Widgets_p.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+
+#include <dlfcn.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+UINT MouseFlags(const QMouseEvent* e)
+{
+    UINT flags = 0;
+    if (e->buttons() & Qt::LeftButton) flags |= MK_LBUTTON;
+    if (e->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
+    if (e->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
+    if (e->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+    return flags;
+}
+
+CPoint ClientPoint(const QMouseEvent* e)
+{
+    const QPointF p = e->position();
+    return CPoint(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
+}
+
+}  // namespace
+
+// ---- ClientWidget -------------------------------------------------------------------------------
+
+ClientWidget::ClientWidget(CWnd* owner, QWidget* parent) : QWidget(parent), m_owner(owner)
+{
+    setMouseTracking(true);
+    // Every pixel is painted by the paint event (background, then OnPaint).
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ClientWidget::paintEvent(QPaintEvent* event)
+{
+    if (!m_owner) return;
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    CDC dc(&painter);
+    const QRect b = event->rect();
+    m_owner->PaintArea(&dc, CRect(b.left(), b.top(), b.left() + b.width(), b.top() + b.height()));
+}
+
+void ClientWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_owner || event->button() != Qt::LeftButton) return;
+    m_owner->DispatchPoint(MsgKind::LButtonDown, MouseFlags(event), ClientPoint(event));
+}
+
+void ClientWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_owner || event->button() != Qt::LeftButton) return;
+    m_owner->DispatchPoint(MsgKind::LButtonUp, MouseFlags(event), ClientPoint(event));
+}
+
+void ClientWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!m_owner || event->button() != Qt::LeftButton) return;
+    // Qt delivers the second press of a double-click only as this event; a window class without
+    // double-clicks sees it as an ordinary press.
+    const MsgKind kind = m_owner->ReceivesDoubleClicks() ? MsgKind::LButtonDblClk : MsgKind::LButtonDown;
+    m_owner->DispatchPoint(kind, MouseFlags(event), ClientPoint(event));
+}
+
+void ClientWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_owner) return;
+    m_owner->DispatchPoint(MsgKind::MouseMove, MouseFlags(event), ClientPoint(event));
+}
+
+void ClientWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_owner) m_owner->NotifyClientSize();
+}
+
+// ---- EdgeFrame ----------------------------------------------------------------------------------
+
+EdgeFrame::EdgeFrame(QWidget* parent, bool sunken) : QFrame(parent)
+{
+    if (sunken) {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        setLineWidth(2);
+    } else {
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(1);
+    }
+}
+
+void EdgeFrame::PlaceClient()
+{
+    if (m_client) m_client->setGeometry(contentsRect());
+}
+
+void EdgeFrame::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    PlaceClient();
+}
+
+// ---- FrameWindow --------------------------------------------------------------------------------
+
+FrameWindow::FrameWindow(CFrameWnd* owner) : QWidget(nullptr), m_owner(owner) {}
+
+void FrameWindow::Layout()
+{
+    int top = 0;
+    if (m_menuBar) {
+        const int h = m_menuBar->heightForWidth(width()) > 0 ? m_menuBar->heightForWidth(width())
+                                                             : m_menuBar->sizeHint().height();
+        m_menuBar->setGeometry(0, 0, width(), h);
+        top = h;
+    }
+    if (m_client) m_client->setGeometry(0, top, width(), std::max(0, height() - top));
+}
+
+void FrameWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Layout();
+}
+
+void FrameWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (m_owner) m_owner->OnClose();
+}
+
+// ---- StatusBarWidget ----------------------------------------------------------------------------
+
+StatusBarWidget::StatusBarWidget(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 3, 2, 2);
+    layout->setSpacing(2);
+}
+
+void StatusBarWidget::SetPaneCount(int count, const std::vector<int>& minWidths)
+{
+    for (QLabel* l : m_panes) delete l;
+    m_panes.clear();
+    auto* box = static_cast<QHBoxLayout*>(layout());
+    for (int i = 0; i < count; ++i) {
+        auto* label = new QLabel(this);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setTextFormat(Qt::PlainText);
+        label->setContentsMargins(2, 0, 2, 0);
+        if (i < static_cast<int>(minWidths.size()) && minWidths[i] > 0) label->setMinimumWidth(minWidths[i]);
+        // Pane 0 takes the width the others leave; the text may be cut but never widens the bar.
+        label->setSizePolicy(i == 0 ? QSizePolicy::Ignored : QSizePolicy::Fixed, QSizePolicy::Fixed);
+        box->addWidget(label, i == 0 ? 1 : 0);
+        m_panes.push_back(label);
+    }
+}
+
+QLabel* StatusBarWidget::Pane(int index) const
+{
+    return index >= 0 && index < PaneCount() ? m_panes[static_cast<size_t>(index)] : nullptr;
+}
+
+QSize StatusBarWidget::sizeHint() const
+{
+    const int text = fontMetrics().height() + 4;  // a pane: text, its margins and sunken edge
+    const QMargins m = layout()->contentsMargins();
+    return QSize(200, text + m.top() + m.bottom());
+}
+
+// ---- Lock keys ----------------------------------------------------------------------------------
+
+namespace {
+
+// libX11 is loaded at run time, so that the layer runs where there is no X server (offscreen).
+struct XkbLib {
+    using Display = void;
+    using Atom = unsigned long;
+    Display* (*openDisplay)(const char*) = nullptr;
+    Atom (*internAtom)(Display*, const char*, int) = nullptr;
+    int (*getNamedIndicator)(Display*, Atom, int*, int*, void*, int*) = nullptr;
+    Display* display = nullptr;
+    Atom caps = 0, num = 0, scroll = 0;
+    bool tried = false;
+
+    bool Open()
+    {
+        if (tried) return display != nullptr;
+        tried = true;
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
+        void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+        if (!lib) return false;
+        openDisplay = reinterpret_cast<Display* (*)(const char*)>(dlsym(lib, "XOpenDisplay"));
+        internAtom = reinterpret_cast<Atom (*)(Display*, const char*, int)>(dlsym(lib, "XInternAtom"));
+        getNamedIndicator =
+            reinterpret_cast<int (*)(Display*, Atom, int*, int*, void*, int*)>(dlsym(lib, "XkbGetNamedIndicator"));
+        if (!openDisplay || !internAtom || !getNamedIndicator) return false;
+        display = openDisplay(nullptr);
+        if (!display) return false;
+        caps = internAtom(display, "Caps Lock", 0);
+        num = internAtom(display, "Num Lock", 0);
+        scroll = internAtom(display, "Scroll Lock", 0);
+        return true;
+    }
+
+    bool State(Atom name)
+    {
+        int index = 0, on = 0;
+        if (!getNamedIndicator(display, name, &index, &on, nullptr, nullptr)) return false;
+        return on != 0;
+    }
+};
+
+}  // namespace
+
+bool ReadLockState(LockState* state)
+{
+    static XkbLib lib;
+    if (!lib.Open()) return false;
+    state->caps = lib.State(lib.caps);
+    state->num = lib.State(lib.num);
+    state->scroll = lib.State(lib.scroll);
+    return true;
+}
+
+}  // namespace platform
