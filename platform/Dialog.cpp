@@ -147,7 +147,6 @@ struct CDialog::Controls {
         ControlDesc desc;
         QWidget* widget = nullptr;
         std::string text;  // as set, "&" included
-        int group = 0;     // controls from one WS_GROUP control to the next share a group
         QWidget* buddy = nullptr;  // for a static text: what its mnemonic focuses
     };
     DialogWidget* dialog = nullptr;  // owned; deleted at teardown
@@ -178,8 +177,7 @@ bool IsTabStop(bool tabStopsMarked, const ControlDesc& c)
     return TakesFocus(c.kind) && (!tabStopsMarked || (c.style & platform::WS_TABSTOP));
 }
 
-void ShowStaticText(QLabel* label, const ControlDesc& desc, const std::string& text,
-                    QWidget* buddy)
+void ShowStaticText(QLabel* label, const ControlDesc& desc, const std::string& text, QWidget* buddy)
 {
     const QString t = ToQt(text);
     if (desc.style & platform::SS_NOPREFIX) {
@@ -229,12 +227,12 @@ QWidget* CDialog::CreateWidget(QWidget* parentWidget)
         if (TakesFocus(c.kind) && (c.style & platform::WS_TABSTOP)) anyTabStop = true;
     controls->tabStopsMarked = anyTabStop;
 
-    int group = 0;
+    int group = 0;  // controls from one WS_GROUP control to the next share a group
     std::map<int, QButtonGroup*> radioGroups;
     for (size_t i = 0; i < desc->controls.size(); ++i) {
         const ControlDesc& c = desc->controls[i];
         if (i > 0 && (c.style & platform::WS_GROUP)) ++group;
-        Controls::Control control{c, nullptr, c.text, group, nullptr};
+        Controls::Control control{c, nullptr, c.text, nullptr};
         const int id = c.id;
         switch (c.kind) {
         case ControlKind::Static: {
@@ -324,8 +322,7 @@ QWidget* CDialog::CreateWidget(QWidget* parentWidget)
         if (list[i].desc.kind != ControlKind::Static) continue;
         for (size_t j = i + 1; j < list.size() && !list[i].buddy; ++j)
             if (TakesFocus(list[j].desc.kind)) list[i].buddy = list[j].widget;
-        ShowStaticText(static_cast<QLabel*>(list[i].widget), list[i].desc, list[i].text,
-                       list[i].buddy);
+        ShowStaticText(static_cast<QLabel*>(list[i].widget), list[i].desc, list[i].text, list[i].buddy);
     }
 
     m_controls = std::move(controls);
