@@ -1,10 +1,44 @@
+// The program's entry: the command line, the Qt application, then the framework's start-up,
+// message loop and shut-down on theApp.
 #include <QApplication>
 
+#include <iostream>
+#include <string>
+#include <vector>
+
 #include "app/Brevanto.h"
+#include "app/MainFrame.h"
+#include "app/StartupOptions.h"
+#include "table/Pile.h"
 
 int main(int argc, char** argv)
 {
+    // Parsed before the Qt application exists, so that --help, --version and a usage error need
+    // no display. Qt's own options are passed over here and taken by QApplication below.
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const StartupOptions options = ParseStartupOptions(args, GameIsPlayable);
+    switch (options.m_action) {
+    case StartupOptions::Action::Help:
+        std::cout << UsageText(GameIsPlayable);
+        return 0;
+    case StartupOptions::Action::Version:
+        std::cout << kVersionText << "\n";
+        return 0;
+    case StartupOptions::Action::UsageError:
+        std::cerr << "brevanto: " << options.m_error << "\n\n" << UsageText(GameIsPlayable);
+        return 2;
+    case StartupOptions::Action::Run:
+        break;
+    }
+
     QApplication qapp(argc, argv);
-    if (!theApp.InitInstance()) return theApp.ExitInstance();
+    if (options.m_seed) CPile::SeedShufflesFrom(*options.m_seed);
+    theApp.SetStartupOptions(options);
+    if (!theApp.InitInstance()) {
+        // Start-up failed and has said why; the program ends with a failure status.
+        if (theApp.m_pMainWnd) theApp.m_pMainWnd->DestroyWindow();
+        theApp.ExitInstance();
+        return 1;
+    }
     return theApp.Run();
 }

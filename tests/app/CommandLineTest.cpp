@@ -1,0 +1,75 @@
+// The built program's command line: exit codes, standard output and standard error.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include "app/MainFrame.h"
+#include "app/StartupOptions.h"
+#include "res/resource.h"
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ProgramRun RunProgram(const QStringList& args, int timeoutMs = 10000)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(BREVANTO_BINARY, args);
+    ProgramRun r;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+TEST(ProgramCommandLine, HelpGoesToStandardOutput)
+{
+    ProgramRun r = RunProgram({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.startsWith("Usage: brevanto")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("--scores-dir DIR"));
+    EXPECT_TRUE(r.err.isEmpty());
+}
+
+TEST(ProgramCommandLine, Version)
+{
+    ProgramRun r = RunProgram({"--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "Brevanto 1.0\n");
+}
+
+TEST(ProgramCommandLine, BadOptionsExitWithStatusTwoAndTheUsageOnStandardError)
+{
+    std::vector<QStringList> bad = {{"--bogus"}, {"--seed", "many"}, {"--game", "poker"}, {"--game"}};
+    // A game whose view this build does not have yet is refused like an unknown one.
+    for (UINT id = ID_VIEW_KLONDIKE; id <= ID_VIEW_FREECELL; ++id)
+        if (!GameIsPlayable(id)) bad.push_back({"--game", QString::fromStdString(GameNameFromId(id))});
+    for (const auto& args : bad) {
+        ProgramRun r = RunProgram(args);
+        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains("Usage: brevanto")) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+}
+
+TEST(ProgramCommandLine, QtOptionsAreNotRefused)
+{
+    // Usage errors are decided before anything is shown, so a refused Qt option would show here.
+    ProgramRun r = RunProgram({"-platform", "offscreen", "-geometry", "800x600+0+0", "--version"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "Brevanto 1.0\n");
+}
+
+}  // namespace
