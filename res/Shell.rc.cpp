@@ -80,10 +80,10 @@ DialogDesc AboutBox()
         8,
         {
             {ControlKind::Icon, -1, std::to_string(IDR_MAINFRAME), 11, 17, 21, 20, 0},
-            {ControlKind::Static, -1, "Brevanto Version 1.0", 40, 10, 99, 8, 0},
-            {ControlKind::Static, -1, "Copyright (C) 2026 Tolvenhal", 40, 25, 140, 8, 0},
-            {ControlKind::DefPushButton, IDOK, "OK", 143, 7, 50, 14, 0},
-            {ControlKind::Static, IDC_ABOUT_WEB, "https://brevanto.invalid", 39, 40, 119, 8, 0},
+            {ControlKind::Static, -1, "Brevanto Version 1.0", 40, 10, 99, 8, SS_LEFT | SS_NOPREFIX | WS_GROUP},
+            {ControlKind::Static, -1, "Copyright (C) 2026 Tolvenhal", 40, 25, 140, 8, SS_LEFT | WS_GROUP},
+            {ControlKind::DefPushButton, IDOK, "OK", 143, 7, 50, 14, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},
+            {ControlKind::Static, IDC_ABOUT_WEB, "https://brevanto.invalid", 39, 40, 119, 8, SS_LEFT | WS_GROUP},
         },
     };
 }
