@@ -122,8 +122,13 @@ namespace {
 void OnceOpen(std::function<void(QMessageBox*)> check)
 {
     QTimer::singleShot(0, [check] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) {
+            ADD_FAILURE() << "no message box open";
+            if (modal) modal->close();
+            return;
+        }
         check(box);
     });
 }
