@@ -229,6 +229,25 @@ TEST_F(DialogScript, EachShowingBuildsTheDialogAnew)
     EXPECT_EQ(dlg.m_initCalls, 2);
 }
 
+// The hi-score list replaces its template's caption while it opens.
+TEST_F(DialogScript, ACaptionSetWhileOpeningIsTheOneShownAndRecorded)
+{
+    struct TitledDlg : PromptDlg {
+        BOOL OnInitDialog() override
+        {
+            PromptDlg::OnInitDialog();
+            SetWindowText("Klondike");
+            return TRUE;
+        }
+    } dlg;
+    std::string caption;
+    pt::AnswerDialog([&](CDialog& d) { caption = d.GetWidget()->windowTitle().toStdString(); });
+    dlg.DoModal();
+    EXPECT_EQ(caption, "Klondike");
+    ASSERT_EQ(pt::ShownModals().size(), 1u);
+    EXPECT_EQ(pt::ShownModals()[0].caption, "Klondike");
+}
+
 TEST_F(DialogScript, ControlsArePlacedInDialogUnitsOfTheDialogFont)
 {
     PromptDlg dlg;
