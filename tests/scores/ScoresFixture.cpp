@@ -25,6 +25,7 @@ void ScoresTest::SetUp()
 void ScoresTest::TearDown()
 {
     EXPECT_EQ(platform::testing::PendingAnswerCount(), 0) << "scripted answers left unused";
+    EXPECT_EQ(platform::testing::UnansweredCount(), 0) << "a modal the test did not expect";
     platform::testing::RemoveModalScript();
     platform::testing::ClearShownModals();
     ResetTables();
