@@ -1,8 +1,31 @@
 // The hi-score dialogs: the list with its Reset button, and the name prompt.
+#include "platform/Dialog.h"
+#include "platform/Wnd.h"
 #include "res/ResourceParts.h"
 #include "res/resource.h"
 
-void AddHiScoreResources(platform::ResourceScript& script)
+using namespace platform;
+
+void AddHiScoreResources(ResourceScript& script)
 {
-    (void)script;
+    // The caption is replaced by the table's own at every opening.
+    script.dialogs.push_back({IDD_HISCORES, "Hi Scores", 186, 138, "MS Sans Serif", 8,
+                              {
+                                  {ControlKind::ListView, IDC_SCORE_LIST, "", 7, 7, 172, 102,
+                                   WS_BORDER | WS_TABSTOP | LVS_REPORT},
+                                  {ControlKind::DefPushButton, IDOK, "OK", 118, 117, 50, 14,
+                                   BS_DEFPUSHBUTTON | WS_TABSTOP},
+                                  {ControlKind::PushButton, IDC_RESET, "Reset", 25, 117, 50, 14, WS_TABSTOP},
+                              }});
+
+    // The edit field comes first in tab order, so it has the focus and Enter confirms the name.
+    script.dialogs.push_back({IDD_HISCORE_NAME, "Hi score !", 186, 69, "MS Sans Serif", 8,
+                              {
+                                  {ControlKind::Edit, IDC_NAME, "", 24, 28, 138, 14,
+                                   WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+                                  {ControlKind::Static, IDC_NAME_PROMPT, "Geef je naam ", 7, 7, 172, 19,
+                                   SS_CENTER | WS_GROUP},
+                                  {ControlKind::DefPushButton, IDOK, "OK", 67, 48, 50, 14,
+                                   BS_DEFPUSHBUTTON | WS_TABSTOP},
+                              }});
 }
