@@ -590,8 +590,8 @@ int CStatusBar::GetCount() const { return m_panes ? static_cast<int>(m_panes->id
 // ---- CFrameWnd ----------------------------------------------------------------------------------
 
 struct CFrameWnd::FrameParts {
-    std::vector<std::pair<QAction*, UINT>> items;  // menu items with their command ids
-    std::vector<std::unique_ptr<QShortcut>> accelerators;
+    // Menu items with their command ids; the window owns the menus and the accelerators.
+    std::vector<std::pair<QPointer<QAction>, UINT>> items;
     CDocument* document = nullptr;                 // the document named at creation
 };
 
@@ -673,17 +673,15 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, CCreateContext* context)
             else if (vk == platform::VK_DELETE) key = Qt::Key_Delete;
             else if (vk >= 0x70 && vk <= 0x7B) key = static_cast<Qt::Key>(Qt::Key_F1 + (vk - 0x70));
             if (key == Qt::Key_unknown) continue;
-            auto shortcut = std::make_unique<QShortcut>(QKeySequence(QKeyCombination(mods, key)), window);
+            auto* shortcut = new QShortcut(QKeySequence(QKeyCombination(mods, key)), window);
             shortcut->setContext(Qt::WindowShortcut);
             const UINT id = entry.id;
-            QObject::connect(shortcut.get(), &QShortcut::activated, [this, id] { OnCommand(id); });
-            m_parts->accelerators.push_back(std::move(shortcut));
+            QObject::connect(shortcut, &QShortcut::activated, [this, id] { OnCommand(id); });
         }
     }
     // Without a window manager nothing else closes the window on Alt+F4.
-    auto closeKey = std::make_unique<QShortcut>(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key_F4)), window);
-    QObject::connect(closeKey.get(), &QShortcut::activated, window, [window] { window->close(); });
-    m_parts->accelerators.push_back(std::move(closeKey));
+    auto* closeKey = new QShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key_F4)), window);
+    QObject::connect(closeKey, &QShortcut::activated, window, [window] { window->close(); });
 
     QImage icon;
     if (platform::LoadImageResource("IDR_MAINFRAME", &icon)) window->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
@@ -818,6 +816,7 @@ void CFrameWnd::UpdateMenuItems()
 {
     if (!m_parts) return;
     for (auto& [action, id] : m_parts->items) {
+        if (!action) continue;
         CCmdUI ui;
         ui.m_nID = id;
         // A command that nobody handles is greyed.
