@@ -63,7 +63,8 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) { return CFrameWnd::PreCreate
 
 int CMainFrame::OnCreate()
 {
-    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE, AFX_IDW_STATUS_BAR)) return -1;
+    if (CFrameWnd::OnCreate() == -1) return -1;
+    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR)) return -1;
     if (!m_wndStatusBar.SetIndicators(indicators, static_cast<int>(std::size(indicators)))) return -1;
 
     // The game of the template's first view: Klondike, unless the command line chose another.
