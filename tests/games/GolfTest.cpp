@@ -1,0 +1,381 @@
+// Golf through the view's own handlers: every press plays or turns, nothing is dragged.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "games/Golf.h"
+#include "res/resource.h"
+#include "support/PileText.h"
+#include "tests/games/TableDriver.h"
+
+using namespace gamestest;
+using testsupport::PileText;
+using testsupport::SetPileText;
+
+namespace {
+
+constexpr DWORD kStartTick = 2000000;
+
+class GolfTest : public ::testing::Test {
+protected:
+    GolfTest()
+    {
+        platform::testing::SetTickCount(kStartTick);
+        CPile::SeedShufflesFrom(1);
+        m_view = std::make_unique<CGolf>();
+        m_view->Create(nullptr, CRect(0, 0, 800, 600), AFX_IDW_PANE_FIRST);
+        LayoutAll(*m_view);
+    }
+
+    CGolf& V() { return *m_view; }
+    CPile* Col(int i) { return m_view->m_columns[i]; }
+    CPoint Top(CPile* pile) { return TopPoint(*m_view, pile); }
+    void Press(CPoint p) { Click(*m_view, p); }
+    // The waste holds 'waste', column 0 holds 'column', everything else is empty.
+    void SetTable(const char* waste, const char* column, const char* stock = "")
+    {
+        ClearPiles(*m_view);
+        SetPileText(*V().m_waste, waste);
+        SetPileText(*Col(0), column);
+        SetPileText(*V().m_stock, stock);
+        LayoutAll(*m_view);
+    }
+
+    SeamGuard m_seams;
+    std::unique_ptr<CGolf> m_view;
+};
+
+TEST_F(GolfTest, DealsFiveToEachColumnInTheStocksOrder)
+{
+    EXPECT_EQ(V().m_gameName, "Golf");
+    EXPECT_EQ(V().m_bkColor, RGB(0, 0, 127));
+    EXPECT_EQ(V().m_hiScores, &theApp.m_hiScoreTables[2]);
+    EXPECT_TRUE(V().m_firstHome.IsNull());
+    EXPECT_EQ(V().m_waste->m_upOffset, theApp.m_stepRow / 2);
+
+    CPile shuffled(PILE_STOCK);
+    CPile::SeedShufflesFrom(77);
+    shuffled.Fill(1, 15, -1);
+    shuffled.Shuffle();
+    std::vector<int> order;  // top first
+    for (auto it = shuffled.m_cards.rbegin(); it != shuffled.m_cards.rend(); ++it) order.push_back((*it)->m_value);
+
+    CPile::SeedShufflesFrom(77);
+    V().OnNewGame();
+
+    // Each column takes the next five cards; dealing one at a time turns them over, so the first
+    // card taken lies at the bottom.
+    for (int c = 0; c < 7; ++c) {
+        std::vector<int> got;
+        for (auto& card : Col(c)->m_cards) {
+            got.push_back(card->m_value);
+            EXPECT_FALSE(card->IsFaceDown());
+        }
+        EXPECT_EQ(got, std::vector<int>(order.begin() + 5 * c, order.begin() + 5 * c + 5)) << "column " << c;
+    }
+    ASSERT_EQ(V().m_waste->GetCount(), 1);
+    EXPECT_EQ(V().m_waste->GetTop()->m_value, order[35]);
+    EXPECT_FALSE(V().m_waste->GetTop()->IsFaceDown());
+    EXPECT_EQ(V().m_stock->GetCount(), 16);
+    EXPECT_EQ(V().m_stock->GetTop()->m_value, order[36]);
+    EXPECT_TRUE(V().m_undo.empty());
+    EXPECT_EQ(V().m_score, 0);
+}
+
+TEST_F(GolfTest, LaysOutTheColumnsAboveTheStockAndWaste)
+{
+    for (int i = 0; i < 7; ++i) {
+        const int x = 29 + 106 * i;
+        EXPECT_EQ(Col(i)->m_rect, CRect(x, 19, x + 71, 485)) << i;
+    }
+    EXPECT_EQ(V().m_stock->m_rect, CRect(29, 249, 100, 345));
+    EXPECT_EQ(V().m_waste->m_rect, CRect(135, 249, 800, 345));
+
+    CDocument doc;
+    V().SetDocument(&doc);
+    V().OnSize(0, 800, 600);
+    EXPECT_EQ(doc.GetTitle(), "Golf");
+    V().SetDocument(nullptr);
+}
+
+// Neighbours by rank whatever the suit; the ace and the king are not neighbours, and a king on the
+// waste takes nothing.
+TEST_F(GolfTest, PlaysOneRankAboveOrBelowTheWaste)
+{
+    struct Case { const char* waste; const char* card; bool plays; };
+    const Case cases[] = {
+        {"Qh", "Ks", true},  {"2c", "Ad", true},  {"Ad", "2c", true},  {"7h", "8h", true},
+        {"7h", "6s", true},  {"Kd", "Qc", false}, {"Kd", "Ac", false}, {"Ac", "Kd", false},
+        {"7h", "7s", false}, {"7h", "9h", false},
+    };
+    for (const Case& c : cases) {
+        SetTable(c.waste, c.card);
+        Press(Top(Col(0)));
+        const std::string expected = c.plays ? std::string(c.waste) + " " + c.card : c.waste;
+        EXPECT_EQ(PileText(*V().m_waste), expected) << c.card << " onto " << c.waste;
+        EXPECT_EQ(V().m_score, c.plays ? 10 : 0) << c.card << " onto " << c.waste;
+        EXPECT_EQ(V().m_undo.size(), c.plays ? 1u : 0u);
+        V().m_score = 0;
+        V().m_undo.clear();
+    }
+}
+
+TEST_F(GolfTest, AKingOnTheWasteWaitsForTheNextTurn)
+{
+    SetTable("Kd", "Qc", "5h");
+    Press(Top(Col(0)));
+    EXPECT_EQ(Col(0)->GetCount(), 1);
+    Press(Top(V().m_stock));
+    EXPECT_EQ(PileText(*V().m_waste), "Kd 5h");
+    EXPECT_TRUE(V().m_stock->IsEmpty());
+}
+
+TEST_F(GolfTest, OnlyTheTopCardOfAColumnPlays)
+{
+    SetTable("7h", "8c 2d");
+    Press(CardPoint(Col(0)->m_cards.front().get()));
+    EXPECT_EQ(PileText(*Col(0)), "8c 2d");
+    EXPECT_EQ(V().m_score, 0);
+
+    // Below the last card, in the column's rectangle above the stock and waste, the top card plays.
+    SetTable("7h", "2d 8c");
+    const CPoint below(Col(0)->m_rect.left + 20, Col(0)->GetTop()->m_rect.bottom + 20);
+    ASSERT_LT(below.y, V().m_stock->m_rect.top);
+    Press(below);
+    EXPECT_EQ(PileText(*Col(0)), "2d");
+    EXPECT_EQ(PileText(*V().m_waste), "7h 8c");
+}
+
+TEST_F(GolfTest, PressesOnTheWasteOrAnEmptyColumnOnlyStartTheClock)
+{
+    SetTable("7h", "");
+    Press(Top(Col(0)));
+    Press(Top(V().m_waste));
+    EXPECT_EQ(PileText(*V().m_waste), "7h");
+    EXPECT_TRUE(V().m_undo.empty());
+    EXPECT_EQ(V().m_startTick, kStartTick);
+}
+
+TEST_F(GolfTest, TheStockTurnsOneCardAndStaysEmptyAtTheEnd)
+{
+    SetTable("7h", "", "3c 9d");
+    Press(Top(V().m_stock));
+    EXPECT_EQ(PileText(*V().m_waste), "7h 9d");
+    ASSERT_EQ(V().m_undo.size(), 1u);
+    EXPECT_EQ(V().m_undo.back()->m_kind, MOVE_DEAL);
+    Press(Top(V().m_stock));
+    Press(Top(V().m_stock));
+    EXPECT_EQ(PileText(*V().m_waste), "7h 9d 3c");
+    EXPECT_TRUE(V().m_stock->IsEmpty());
+    EXPECT_EQ(V().m_undo.size(), 2u) << "an empty stock adds no record";
+    EXPECT_EQ(V().m_score, 0);
+}
+
+// The second press of a quick double-click arrives as a double-click event: it counts as a press.
+TEST_F(GolfTest, EveryPressOfADoubleClickCounts)
+{
+    SetTable("7h", "", "3c 9d");
+    DoubleClick(V(), Top(V().m_stock));
+    EXPECT_EQ(PileText(*V().m_waste), "7h 9d 3c");
+
+    SetTable("7h", "5s 6d");
+    DoubleClick(V(), Top(Col(0)));
+    EXPECT_EQ(PileText(*V().m_waste), "7h 6d 5s");
+    EXPECT_EQ(V().m_score, 20);
+}
+
+TEST_F(GolfTest, UndoPutsThePlayedCardBackAndKeepsThePoints)
+{
+    SetTable("7h", "2c 8s");
+    Press(Top(Col(0)));
+    ASSERT_EQ(V().m_score, 10);
+    V().OnUndo();
+    EXPECT_EQ(PileText(*Col(0)), "2c 8s");
+    EXPECT_EQ(PileText(*V().m_waste), "7h");
+    EXPECT_EQ(V().m_score, 10);
+    Press(Top(Col(0)));
+    EXPECT_EQ(V().m_score, 20);
+}
+
+// The deal is won the moment the waste holds all 52 cards, whichever pile gave the last one.
+TEST_F(GolfTest, TheFiftySecondCardOnTheWasteWins)
+{
+    struct Case { const char* name; const char* column; const char* stock; bool fromStock; };
+    const Case cases[] = {{"from a column", "Qd", "", false}, {"from the stock", "", "Qd", true}};
+    for (const Case& c : cases) {
+        HiScoreTableGuard scores(theApp.m_hiScoreTables[2]);
+        scores.FillUnbeatable();
+        V().OnNewGame();
+        ClearPiles(V());
+        V().m_waste->Fill(1, 15, -1);
+        // Everything but the queen of diamonds (value 24), with the jack of diamonds on top.
+        auto& cards = V().m_waste->m_cards;
+        for (auto it = cards.begin(); it != cards.end(); ++it) {
+            if ((*it)->m_value == 24) { cards.erase(it); break; }
+        }
+        for (auto it = cards.begin(); it != cards.end(); ++it) {
+            if ((*it)->m_value == 23) { cards.splice(cards.end(), cards, it); break; }
+        }
+        SetPileText(*Col(0), c.column);
+        SetPileText(*V().m_stock, c.stock);
+        LayoutAll(V());
+        platform::testing::ClearShownModals();
+        platform::testing::AnswerMessageBox(IDNO);
+
+        Press(Top(c.fromStock ? V().m_stock : Col(0)));
+        EXPECT_EQ(V().m_waste->GetCount(), 52) << c.name;
+        EXPECT_TRUE(V().m_gameOver) << c.name;
+        EXPECT_EQ(platform::testing::ShownModals().size(), 1u) << c.name;
+        EXPECT_EQ(platform::testing::UnansweredCount(), 0) << c.name;
+    }
+}
+
+// A model of a Golf deal for the search: the columns and the stock as the view dealt them.
+struct GolfPosition {
+    std::array<std::vector<int>, 7> columns;  // bottom first
+    std::vector<int> stock;                   // bottom first
+    int waste = 0;                            // the waste's top card
+
+    static bool Neighbours(int a, int b)
+    {
+        const int d = a % 13 - b % 13;
+        return d == 1 || d == -1;
+    }
+};
+
+// Depth first over plays and turns with a memory of positions known to be lost. The moves found
+// are column indexes, or -1 for a turn of the stock. False when the effort runs out first.
+class GolfSearch {
+public:
+    explicit GolfSearch(GolfPosition start) : m_pos(std::move(start)) {}
+
+    bool Solve(int maxNodes)
+    {
+        m_budget = maxNodes;
+        return Search();
+    }
+    std::vector<int> m_moves;
+
+private:
+    unsigned Key() const
+    {
+        unsigned key = static_cast<unsigned>(m_pos.stock.size());
+        for (const auto& column : m_pos.columns) key = key * 6 + static_cast<unsigned>(column.size());
+        return key * 52 + static_cast<unsigned>(m_pos.waste);
+    }
+    bool Search()
+    {
+        bool empty = m_pos.stock.empty();
+        for (const auto& column : m_pos.columns) empty = empty && column.empty();
+        if (empty) return true;
+        if (--m_budget < 0 || m_lost.count(Key())) return false;
+
+        const int waste = m_pos.waste;
+        if (waste % 13 != 12) {
+            for (int c = 0; c < 7; ++c) {
+                auto& column = m_pos.columns[c];
+                if (column.empty() || !GolfPosition::Neighbours(column.back(), waste)) continue;
+                m_pos.waste = column.back();
+                column.pop_back();
+                m_moves.push_back(c);
+                if (Search()) return true;
+                m_moves.pop_back();
+                column.push_back(m_pos.waste);
+                m_pos.waste = waste;
+            }
+        }
+        if (!m_pos.stock.empty()) {
+            m_pos.waste = m_pos.stock.back();
+            m_pos.stock.pop_back();
+            m_moves.push_back(-1);
+            if (Search()) return true;
+            m_moves.pop_back();
+            m_pos.stock.push_back(m_pos.waste);
+            m_pos.waste = waste;
+        }
+        if (m_budget >= 0) m_lost.insert(Key());
+        return false;
+    }
+
+    GolfPosition m_pos;
+    int m_budget = 0;
+    std::unordered_set<unsigned> m_lost;
+};
+
+GolfPosition PositionOf(CGolf& view)
+{
+    GolfPosition pos;
+    for (int c = 0; c < 7; ++c)
+        for (auto& card : view.m_columns[c]->m_cards) pos.columns[c].push_back(card->m_value);
+    for (auto& card : view.m_stock->m_cards) pos.stock.push_back(card->m_value);
+    pos.waste = view.m_waste->GetTop()->m_value;
+    return pos;
+}
+
+// Seeds are cheap: deal until the search wins one within its effort, then play the moves it found
+// through the view's presses. The won deal takes the time bonus and enters the hi-score table
+// under the name typed into the prompt.
+TEST_F(GolfTest, WinsASeededDealAndEntersTheHiScores)
+{
+    HiScoreTableGuard scores(theApp.m_hiScoreTables[2]);
+    theApp.m_hiScoreTables[2].m_entries.clear();
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "golf-win-scores";
+    std::filesystem::remove_all(dir);
+    theApp.m_dataDir = dir.string() + "/";
+
+    std::vector<int> moves;
+    unsigned seed = 1;
+    for (; seed <= 200; ++seed) {
+        CPile::SeedShufflesFrom(seed);
+        V().OnNewGame();
+        GolfSearch search(PositionOf(V()));
+        if (search.Solve(200000)) {
+            moves = search.m_moves;
+            break;
+        }
+    }
+    ASSERT_FALSE(moves.empty()) << "no deal won in the seeds tried";
+    SCOPED_TRACE("seed " + std::to_string(seed));
+
+    platform::testing::AnswerDialog([](CDialog& prompt) {
+        prompt.SetDlgItemText(IDC_NAME, "Golfer");
+        prompt.ClickButton(IDOK);
+    });
+    platform::testing::AnswerDialog([](CDialog& list) { list.ClickButton(IDOK); });
+
+    int plays = 0;
+    platform::testing::SetTickCount(kStartTick);
+    for (size_t i = 0; i < moves.size(); ++i) {
+        ASSERT_FALSE(V().m_gameOver) << "move " << i;
+        if (i + 1 == moves.size()) platform::testing::SetTickCount(kStartTick + 60500);
+        CPile* pile = moves[i] < 0 ? V().m_stock : Col(moves[i]);
+        const int before = V().m_waste->GetCount();
+        Press(Top(pile));
+        ASSERT_EQ(V().m_waste->GetCount(), before + 1) << "move " << i;
+        plays += moves[i] < 0 ? 0 : 1;
+    }
+
+    EXPECT_TRUE(V().m_gameOver);
+    EXPECT_EQ(V().m_waste->GetCount(), 52);
+    // Ten points a play; the last step pays one penalty when it is a play; 5000 - 8 * 60 bonus.
+    const int penalty = moves.back() < 0 ? 0 : 2;
+    EXPECT_EQ(V().m_score, 10 * plays - penalty + 5000 - 8 * 60);
+    EXPECT_EQ(plays, 35);
+
+    const auto& entries = theApp.m_hiScoreTables[2].m_entries;
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries.front()->m_name, "Golfer");
+    EXPECT_EQ(entries.front()->m_score, V().m_score);
+    EXPECT_EQ(entries.front()->m_seconds, 60);
+    EXPECT_EQ(platform::testing::UnansweredCount(), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "Scores.dat"));
+    for (const auto& shown : platform::testing::ShownModals())
+        for (const auto& text : shown.texts) EXPECT_EQ(text.find("You did it!"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#pragma once
+// Drives a game view as the player does: presses, releases, double-clicks and drags at the places
+// where the cards lie, and guards for the state a test borrows from the application.
+#include <list>
+#include <memory>
+#include <string>
+
+#include "app/Brevanto.h"
+#include "platform/Modal.h"
+#include "platform/Ticks.h"
+#include "table/Cardgame.h"
+
+namespace gamestest {
+
+// Brings every card's rectangle up to date, as a paint does.
+inline void LayoutAll(CCardgame& view)
+{
+    for (auto& pile : view.m_piles) pile->Layout();
+}
+
+// A point in the visible strip of a card: near its top-left corner, where the cards above leave it
+// showing.
+inline CPoint CardPoint(const CCard* card)
+{
+    return {card->m_rect.left + 10, card->m_rect.top + 3};
+}
+
+// The middle of a pile's top card, or of the pile's first-card place when it is empty.
+inline CPoint TopPoint(CCardgame& view, CPile* pile)
+{
+    LayoutAll(view);
+    const CRect r = pile->IsEmpty() ? pile->m_rect : pile->GetTop()->m_rect;
+    const int height = theApp.m_cardHeight;
+    return {r.left + theApp.m_cardWidth / 2, r.top + height / 2};
+}
+
+template <class View>
+void Click(View& view, CPoint p)
+{
+    view.OnLButtonDown(0, p);
+    view.OnLButtonUp(0, p);
+}
+
+// A quick double-click as the window delivers it: press, release, double-click, release.
+template <class View>
+void DoubleClick(View& view, CPoint p)
+{
+    view.OnLButtonDown(0, p);
+    view.OnLButtonUp(0, p);
+    view.OnLButtonDblClk(0, p);
+    view.OnLButtonUp(0, p);
+}
+
+template <class View>
+void Drag(View& view, CPoint from, CPoint to)
+{
+    view.OnLButtonDown(0, from);
+    view.OnMouseMove(0, to);
+    view.OnLButtonUp(0, to);
+}
+
+// Empties every pile of the table, so a test can lay out only the cards it needs.
+inline void ClearPiles(CCardgame& view)
+{
+    for (auto& pile : view.m_piles) pile->Clear();
+}
+
+inline int CountCards(CCardgame& view)
+{
+    int n = 0;
+    for (auto& pile : view.m_piles) n += pile->GetCount();
+    return n;
+}
+
+// Borrows one of the application's hi-score tables and gives it back as it was.
+class HiScoreTableGuard {
+public:
+    explicit HiScoreTableGuard(CHiScoreDlg& table)
+        : m_table(table), m_lastName(table.m_lastName), m_newPos(table.m_newPos), m_dataDir(theApp.m_dataDir)
+    {
+        m_saved.swap(table.m_entries);
+    }
+    ~HiScoreTableGuard()
+    {
+        m_table.m_entries.swap(m_saved);
+        m_table.m_lastName = m_lastName;
+        m_table.m_newPos = m_newPos;
+        theApp.m_dataDir = m_dataDir;
+    }
+    // Ten entries that no deal can beat, so a won deal asks "Start new game?".
+    void FillUnbeatable()
+    {
+        m_table.m_entries.clear();
+        for (int i = 0; i < 10; ++i)
+            m_table.m_entries.push_back(std::make_unique<CHiScoreEntry>("Best", 1000000 - i, 1));
+    }
+
+private:
+    CHiScoreDlg& m_table;
+    std::list<std::unique_ptr<CHiScoreEntry>> m_saved;
+    std::string m_lastName;
+    int m_newPos;
+    std::string m_dataDir;
+};
+
+// The modal seam for one test, and the real tick counter and shuffle seeds afterwards.
+class SeamGuard {
+public:
+    SeamGuard()
+    {
+        platform::testing::InstallModalScript();
+        platform::testing::ClearShownModals();
+    }
+    ~SeamGuard()
+    {
+        platform::testing::RemoveModalScript();
+        platform::testing::ClearShownModals();
+        platform::testing::UseRealTickCount();
+        CPile::SeedShufflesFromClock();
+    }
+};
+
+}  // namespace gamestest
