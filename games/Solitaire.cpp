@@ -155,7 +155,7 @@ void CSolitaire::OnLButtonUp(UINT, CPoint point)
     CCard* card = m_pick.m_card;
     const int count = m_pick.m_count;
 
-    CPile* target = DropLifted(point, [this, count](CCard* lowest, CPile* candidate) {
+    CPile* target = DropLifted(point, [this, count](CPile*, CCard* lowest, CPile* candidate) {
         return CanDrop(lowest, count, candidate);
     });
     if (!target) return;
@@ -177,12 +177,9 @@ void CSolitaire::OnLButtonDblClk(UINT flags, CPoint point)
 void CSolitaire::OnUndo()
 {
     if (m_undo.empty()) return;
-    const size_t before = m_undo.size();
     const CCardMove& last = *m_undo.back();
     const bool touchesWaste = last.m_kind == MOVE_DEAL && (last.m_from == m_waste || last.m_to == m_waste);
-
-    CCardgame::OnUndo();
-    if (m_undo.size() < before && touchesWaste) FanWasteTop();
+    if (UndoLast() && touchesWaste) FanWasteTop();
 }
 
 // The waste after an undo shows its top three cards fanned, as after a turn.

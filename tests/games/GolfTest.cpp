@@ -175,17 +175,35 @@ TEST_F(GolfTest, TheStockTurnsOneCardAndStaysEmptyAtTheEnd)
     EXPECT_EQ(V().m_score, 0);
 }
 
-// The second press of a quick double-click arrives as a double-click event: it counts as a press.
+// The second press of a quick double-click arrives as a double-click event: through the message
+// map both presses count, and the releases do nothing.
 TEST_F(GolfTest, EveryPressOfADoubleClickCounts)
 {
+    const auto doubleClick = [this](CPoint p) {
+        ASSERT_TRUE(V().DispatchPoint(MsgKind::LButtonDown, 0, p));
+        ASSERT_TRUE(V().DispatchPoint(MsgKind::LButtonUp, 0, p));
+        ASSERT_TRUE(V().DispatchPoint(MsgKind::LButtonDblClk, 0, p));
+        ASSERT_TRUE(V().DispatchPoint(MsgKind::LButtonUp, 0, p));
+    };
     SetTable("7h", "", "3c 9d");
-    DoubleClick(V(), Top(V().m_stock));
+    doubleClick(Top(V().m_stock));
     EXPECT_EQ(PileText(*V().m_waste), "7h 9d 3c");
 
     SetTable("7h", "5s 6d");
-    DoubleClick(V(), Top(Col(0)));
+    doubleClick(Top(Col(0)));
     EXPECT_EQ(PileText(*V().m_waste), "7h 6d 5s");
     EXPECT_EQ(V().m_score, 20);
+    EXPECT_FALSE(V().m_dragging);
+
+    // Undo and its update are the table's own.
+    CCmdUI ui;
+    ui.m_nID = ID_GAME_UNDO;
+    ASSERT_TRUE(V().OnCmdMsg(ID_GAME_UNDO, &ui));
+    EXPECT_TRUE(ui.m_bEnabled);
+    ASSERT_TRUE(V().OnCmdMsg(ID_GAME_UNDO, nullptr));
+    EXPECT_EQ(PileText(*Col(0)), "5s");
+    ASSERT_TRUE(V().OnCmdMsg(ID_GAME_NEW, nullptr));
+    EXPECT_EQ(V().m_stock->GetCount(), 16);
 }
 
 TEST_F(GolfTest, UndoPutsThePlayedCardBackAndKeepsThePoints)

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 
 #include "games/Solitaire.h"
+#include "res/resource.h"
 #include "support/PileText.h"
 #include "tests/games/TableDriver.h"
 
@@ -394,6 +395,35 @@ TEST_F(KlondikeTest, UndoOfAColumnMoveLeavesTheWasteAlone)
     EXPECT_EQ(PileText(*V().m_waste), "9s* 8h* 7d");
 }
 
+// The window's events and the menu commands reach the handlers through the message map.
+TEST_F(KlondikeTest, TheMessageMapRoutesEventsAndCommands)
+{
+    ASSERT_TRUE(V().DispatchPoint(MsgKind::LButtonDown, 0, Top(V().m_stock)));
+    V().DispatchPoint(MsgKind::LButtonUp, 0, Top(V().m_stock));
+    ASSERT_TRUE(V().DispatchPoint(MsgKind::LButtonDblClk, 0, Top(V().m_stock)));
+    EXPECT_EQ(V().m_waste->GetCount(), 6);
+
+    CCmdUI ui;
+    ui.m_nID = ID_GAME_UNDO;
+    ASSERT_TRUE(V().OnCmdMsg(ID_GAME_UNDO, &ui));
+    EXPECT_TRUE(ui.m_bEnabled);
+    // Klondike's own undo: the first turn's cards come back fanned.
+    ASSERT_TRUE(V().OnCmdMsg(ID_GAME_UNDO, nullptr));
+    EXPECT_EQ(V().m_waste->GetCount(), 3);
+    for (auto& card : V().m_waste->m_cards) EXPECT_FALSE(card->IsFaceDown());
+
+    V().m_score = 40;
+    ASSERT_TRUE(V().OnCmdMsg(ID_GAME_NEW, nullptr));
+    EXPECT_EQ(V().m_stock->GetCount(), 24);
+    EXPECT_EQ(V().m_score, 0);
+    ui = CCmdUI();
+    ui.m_nID = ID_GAME_UNDO;
+    V().OnCmdMsg(ID_GAME_UNDO, &ui);
+    EXPECT_FALSE(ui.m_bEnabled);
+    EXPECT_TRUE(V().DispatchTimer(ID_CLOCK_TIMER));
+    EXPECT_TRUE(V().DispatchSize(0, 800, 600));
+}
+
 // Three full homes and the fourth one card short; the king of spades waits on a column.
 class KlondikeEndTest : public KlondikeTest {
 protected:
@@ -442,10 +472,19 @@ TEST_F(KlondikeEndTest, AWonDealAnsweredNoStaysFrozen)
     EXPECT_TRUE(V().m_undo.empty());
 }
 
+// Yes deals again: at once after a drop, after the event for a double-click (it posts the command).
 TEST_F(KlondikeEndTest, AWonDealAnsweredYesDealsAgain)
 {
     HiScoreTableGuard scores(theApp.m_hiScoreTables[0]);
     scores.FillUnbeatable();
+
+    SetUpLastCard("Ks");
+    platform::testing::AnswerMessageBox(IDYES);
+    Drag(V(), Top(Col(6)), Top(Home(3)));
+    EXPECT_FALSE(V().m_gameOver);
+    EXPECT_EQ(V().m_stock->GetCount(), 24);
+    EXPECT_EQ(V().m_score, 0);
+
     SetUpLastCard("Ks");
     platform::testing::AnswerMessageBox(IDYES);
     DoubleClick(V(), Top(Col(6)));
@@ -454,6 +493,7 @@ TEST_F(KlondikeEndTest, AWonDealAnsweredYesDealsAgain)
     EXPECT_FALSE(V().m_gameOver);
     EXPECT_EQ(V().m_stock->GetCount(), 24);
     EXPECT_EQ(V().m_score, 0);
+    EXPECT_EQ(platform::testing::ShownModals().size(), 2u);
 }
 
 // A player who always takes the first useful move: cards home, face-down cards turned, whole
