@@ -35,8 +35,8 @@ int main(int argc, char** argv)
     if (options.m_seed) CPile::SeedShufflesFrom(*options.m_seed);
     theApp.SetStartupOptions(options);
     if (!theApp.InitInstance()) {
-        // Start-up failed and has said why; the program ends with a failure status.
-        if (theApp.m_pMainWnd) theApp.m_pMainWnd->DestroyWindow();
+        // Start-up failed and has said why; the framework's shut-down removes any window made,
+        // and the program ends with a failure status.
         theApp.ExitInstance();
         return 1;
     }

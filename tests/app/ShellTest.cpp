@@ -1,0 +1,461 @@
+// The whole program as a player meets it: theApp's own start-up makes the frame with its menu,
+// accelerators, status line and first game; the tests press keys, choose menu items and click
+// on the table, answering modals through the script and setting the clock through the tick seam.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+#include "app/Brevanto.h"
+#include "app/MainFrame.h"
+#include "games/Golf.h"
+#include "games/Solitaire.h"
+#include "platform/Modal.h"
+#include "platform/Ticks.h"
+#include "res/resource.h"
+#include "table/Cardgame.h"
+
+namespace {
+
+namespace pt = platform::testing;
+
+// The cards of every pile in table order, bottom first, a "v" after a face-down card: two
+// tables are the same deal in the same state exactly when these texts are equal.
+std::string TableText(CCardgame* game)
+{
+    std::string text;
+    for (const auto& pile : game->m_piles) {
+        text += std::to_string(pile->m_kind) + ":";
+        for (const auto& card : pile->m_cards) {
+            text += std::to_string(card->m_value);
+            if (card->m_flags & CARD_FACEDOWN) text += "v";
+            text += " ";
+        }
+        text += "| ";
+    }
+    return text;
+}
+
+int CardCount(CCardgame* game)
+{
+    int n = 0;
+    for (const auto& pile : game->m_piles) n += pile->GetCount();
+    return n;
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+    static constexpr unsigned kSeed = 4711;
+
+    // The game the command line asks for; 0 for none.
+    virtual UINT FirstGame() const { return 0; }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_scores.isValid());
+        StartupOptions options;
+        options.m_scoresDir = m_scores.path().toStdString();
+        options.m_seed = kSeed;
+        options.m_firstGame = FirstGame();
+        CPile::SeedShufflesFrom(kSeed);
+        theApp.SetStartupOptions(options);
+        pt::InstallModalScript();
+        pt::SetTickCount(1'000'000);
+
+        ASSERT_TRUE(theApp.InitInstance());
+        m_frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+        ASSERT_NE(m_frame, nullptr);
+        m_window = m_frame->GetWindowWidget();
+        ASSERT_NE(m_window, nullptr);
+        m_window->resize(800, 600);
+        QApplication::setActiveWindow(m_window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
+        QApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        CloseProgram();
+        pt::RemoveModalScript();
+        pt::UseRealTickCount();
+        theApp.SetStartupOptions(StartupOptions());
+    }
+
+    // The close box: the frame goes, then the framework's shut-down.
+    void CloseProgram()
+    {
+        if (m_closed) return;
+        m_closed = true;
+        if (theApp.m_pMainWnd) {
+            QWidget* window = theApp.m_pMainWnd->GetWindowWidget();
+            if (window) window->close();
+            QApplication::processEvents();
+        }
+        theApp.ExitInstance();
+        EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    }
+
+    CCardgame* Game() const { return dynamic_cast<CCardgame*>(m_frame->GetActiveView()); }
+
+    QMenuBar* MenuBar() const { return m_window->findChild<QMenuBar*>(); }
+
+    QMenu* Popup(const QString& title) const
+    {
+        for (QAction* a : MenuBar()->actions())
+            if (a->text() == title) return a->menu();
+        return nullptr;
+    }
+
+    QAction* Item(const QString& popup, const QString& text) const
+    {
+        QMenu* menu = Popup(popup);
+        if (!menu) return nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == text) return a;
+        return nullptr;
+    }
+
+    // Opens the menu's state as the framework does before a menu shows, then chooses the item.
+    void Choose(const QString& popup, const QString& text)
+    {
+        QAction* item = Item(popup, text);
+        ASSERT_NE(item, nullptr) << text.toStdString();
+        m_frame->UpdateMenuItems();
+        ASSERT_TRUE(item->isEnabled()) << text.toStdString();
+        item->trigger();
+        QApplication::processEvents();
+    }
+
+    bool Checked(const QString& popup, const QString& text)
+    {
+        m_frame->UpdateMenuItems();
+        QAction* item = Item(popup, text);
+        return item && item->isChecked();
+    }
+
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : m_window;
+        QTest::keyClick(focus, key, mods);
+        QApplication::processEvents();
+    }
+
+    QWidget* ViewWidget() const { return Game()->GetWidget(); }
+
+    void Click(QPoint p)
+    {
+        QTest::mouseClick(ViewWidget(), Qt::LeftButton, Qt::NoModifier, p);
+        QApplication::processEvents();
+    }
+
+    static QPoint Centre(const CRect& r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+
+    CPile* FirstPileOfKind(int kind) const
+    {
+        for (const auto& pile : Game()->m_piles)
+            if (pile->m_kind == kind) return pile.get();
+        return nullptr;
+    }
+
+    std::string Caption() const { return m_window->windowTitle().toStdString(); }
+    std::string StatusText() const { return m_frame->m_wndStatusBar.GetPaneText(0); }
+
+    QTemporaryDir m_scores;
+    CMainFrame* m_frame = nullptr;
+    QWidget* m_window = nullptr;
+    bool m_closed = false;
+};
+
+TEST_F(ShellTest, MenuHoldsItsItemsInOrderWithTheirChecks)
+{
+    const std::vector<std::pair<QString, std::vector<QString>>> menus = {
+        {"&Game", {"New game\tctrl N", "", "&Undo move\tctrl Z", "Auto flip", "", "E&xit\talt F4"}},
+        {"&View", {"Klondike", "Cruel", "Golf", "Spider", "Freecell", "", "HiScores", "", "&Status Bar"}},
+        {"&Help", {"&About Brevanto..."}},
+    };
+    QList<QAction*> popups = MenuBar()->actions();
+    ASSERT_EQ(popups.size(), static_cast<qsizetype>(menus.size()));
+    for (size_t m = 0; m < menus.size(); ++m) {
+        EXPECT_EQ(popups[m]->text(), menus[m].first);
+        QMenu* menu = popups[m]->menu();
+        ASSERT_NE(menu, nullptr);
+        QList<QAction*> items = menu->actions();
+        ASSERT_EQ(items.size(), static_cast<qsizetype>(menus[m].second.size())) << menus[m].first.toStdString();
+        for (size_t i = 0; i < items.size(); ++i) {
+            const QString& want = menus[m].second[i];
+            EXPECT_EQ(items[i]->isSeparator(), want.isEmpty()) << want.toStdString();
+            if (!want.isEmpty()) EXPECT_EQ(items[i]->text(), want);
+        }
+    }
+
+    // At start: Klondike is the game shown, Auto flip is on, the status line is shown.
+    for (const char* game : {"Klondike", "Cruel", "Golf", "Spider", "Freecell"})
+        EXPECT_EQ(Checked("&View", game), std::string(game) == "Klondike") << game;
+    EXPECT_TRUE(Checked("&Game", "Auto flip"));
+    EXPECT_TRUE(Checked("&View", "&Status Bar"));
+    EXPECT_EQ(Caption(), "Klondike - Brevanto");
+    EXPECT_EQ(m_frame->m_nCurrentGame, static_cast<UINT>(ID_VIEW_KLONDIKE));
+    EXPECT_NE(dynamic_cast<CSolitaire*>(Game()), nullptr);
+    EXPECT_EQ(m_frame->m_wndStatusBar.GetCount(), 4);
+    EXPECT_EQ(StatusText(), "Ready");
+}
+
+TEST_F(ShellTest, AutoFlipTogglesItsCheckAndNothingElse)
+{
+    const std::string table = TableText(Game());
+    Choose("&Game", "Auto flip");
+    EXPECT_FALSE(theApp.m_bAutoFlip);
+    EXPECT_FALSE(Checked("&Game", "Auto flip"));
+    EXPECT_EQ(TableText(Game()), table);
+    Choose("&Game", "Auto flip");
+    EXPECT_TRUE(theApp.m_bAutoFlip);
+    EXPECT_TRUE(Checked("&Game", "Auto flip"));
+}
+
+TEST_F(ShellTest, AcceleratorsReachTheirCommands)
+{
+    CCardgame* game = Game();
+    const std::string first = TableText(game);
+
+    // Ctrl+N deals afresh in the same view.
+    Key(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(Game(), game);
+    const std::string second = TableText(game);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(CardCount(game), 52);
+
+    // A turn of the stock, then Ctrl+Z takes it back.
+    CPile* stock = FirstPileOfKind(PILE_STOCK);
+    ASSERT_NE(stock, nullptr);
+    Click(Centre(stock->m_rect));
+    ASSERT_NE(TableText(game), second);
+    ASSERT_EQ(game->m_undo.size(), 1u);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(game->m_undo.size(), 0u);
+    EXPECT_EQ(TableText(game), second);
+
+    // The keys that the accelerator table names but nothing handles change nothing.
+    Click(Centre(stock->m_rect));
+    const std::string turned = TableText(game);
+    const int score = game->m_score;
+    const size_t undo = game->m_undo.size();
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> idle[] = {
+        {Qt::Key_C, Qt::ControlModifier},      {Qt::Key_X, Qt::ControlModifier},
+        {Qt::Key_V, Qt::ControlModifier},      {Qt::Key_Insert, Qt::ControlModifier},
+        {Qt::Key_Insert, Qt::ShiftModifier},   {Qt::Key_Delete, Qt::ShiftModifier},
+        {Qt::Key_Backspace, Qt::AltModifier},  {Qt::Key_F6, Qt::NoModifier},
+        {Qt::Key_F6, Qt::ShiftModifier},
+    };
+    for (auto [key, mods] : idle) {
+        Key(key, mods);
+        EXPECT_EQ(Game(), game) << key;
+        EXPECT_EQ(TableText(game), turned) << key;
+        EXPECT_EQ(game->m_score, score) << key;
+        EXPECT_EQ(game->m_undo.size(), undo) << key;
+    }
+    EXPECT_TRUE(pt::ShownModals().empty());
+    EXPECT_EQ(Caption(), "Klondike - Brevanto");
+}
+
+TEST_F(ShellTest, StatusLineShowsTheClockAfterTheFirstClickAndAtOnceAfterAScoreChange)
+{
+    // A deal with an ace on top of a column, so that a double-click scores.
+    CPile* aceColumn = nullptr;
+    for (int deal = 0; deal < 40 && !aceColumn; ++deal) {
+        for (const auto& pile : Game()->m_piles)
+            if (pile->m_kind == PILE_COLUMN && pile->GetTop() && pile->GetTop()->IsAce()) aceColumn = pile.get();
+        if (!aceColumn) Key(Qt::Key_N, Qt::ControlModifier);
+    }
+    ASSERT_NE(aceColumn, nullptr);
+    const std::string before = StatusText();
+
+    // The first click on a pile starts the clock; its first tick writes the line a second later.
+    CPile* stock = FirstPileOfKind(PILE_STOCK);
+    Click(Centre(stock->m_rect));
+    EXPECT_EQ(StatusText(), before);
+    pt::AdvanceTickCount(1500);
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(StatusText()), QString("Time:1  Score:0"), 3000);
+    EXPECT_EQ(theApp.LastStatusText(), "Time:1  Score:0");
+
+    // The ace goes home with a double-click: 10 points, shown at once.
+    pt::AdvanceTickCount(1000);
+    QTest::mouseDClick(ViewWidget(), Qt::LeftButton, Qt::NoModifier, Centre(aceColumn->GetTop()->m_rect));
+    QApplication::processEvents();
+    EXPECT_EQ(Game()->m_score, 10);
+    EXPECT_EQ(StatusText(), "Time:2  Score:10");
+}
+
+TEST_F(ShellTest, SwitchingGamesMakesAFreshDealOfTheGameChosen)
+{
+    CCardgame* klondike = Game();
+    const std::string klondikeDeal = TableText(klondike);
+    Click(Centre(FirstPileOfKind(PILE_STOCK)->m_rect));  // the clock runs
+
+    QPointer<QWidget> klondikeWidget = klondike->GetWidget();
+    Choose("&View", "Golf");
+    CCardgame* golf = Game();
+    ASSERT_NE(dynamic_cast<CGolf*>(golf), nullptr);
+    EXPECT_TRUE(klondikeWidget.isNull());  // the old view is gone with its deal
+    EXPECT_EQ(m_frame->m_nCurrentGame, static_cast<UINT>(ID_VIEW_GOLF));
+    EXPECT_EQ(Caption(), "Golf - Brevanto");
+    EXPECT_TRUE(Checked("&View", "Golf"));
+    EXPECT_FALSE(Checked("&View", "Klondike"));
+    EXPECT_EQ(golf->m_score, 0);
+    EXPECT_EQ(golf->m_startTick, 0u);
+    EXPECT_TRUE(golf->m_undo.empty());
+    EXPECT_EQ(CardCount(golf), 52);
+    // The one view in the pane fills the client area above the status line.
+    EXPECT_EQ(golf->GetDlgCtrlID(), AFX_IDW_PANE_FIRST);
+    CRect frameClient, viewClient;
+    m_frame->GetClientRect(&frameClient);
+    golf->GetClientRect(&viewClient);
+    EXPECT_GE(viewClient.Width(), frameClient.Width() - 4);
+    EXPECT_GT(viewClient.Height(), frameClient.Height() / 2);
+
+    // Choosing the game shown changes nothing, not even a running clock.
+    Click(Centre(golf->m_piles.front()->m_rect));
+    const DWORD started = golf->m_startTick;
+    const std::string golfState = TableText(golf);
+    Choose("&View", "Golf");
+    EXPECT_EQ(Game(), golf);
+    EXPECT_EQ(TableText(golf), golfState);
+    EXPECT_EQ(golf->m_startTick, started);
+
+    // The new view receives the keys.
+    Key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(Game(), golf);
+    EXPECT_NE(TableText(golf), golfState);
+    EXPECT_EQ(golf->m_startTick, 0u);
+
+    Choose("&View", "Klondike");
+    CCardgame* again = Game();
+    ASSERT_NE(dynamic_cast<CSolitaire*>(again), nullptr);
+    EXPECT_EQ(Caption(), "Klondike - Brevanto");
+    EXPECT_TRUE(Checked("&View", "Klondike"));
+    EXPECT_FALSE(Checked("&View", "Golf"));
+    EXPECT_NE(TableText(again), klondikeDeal);
+    EXPECT_EQ(again->m_startTick, 0u);
+    EXPECT_EQ(CardCount(again), 52);
+
+    // Hiding and showing the status line lays out the new view alone.
+    Choose("&View", "&Status Bar");
+    EXPECT_FALSE(Checked("&View", "&Status Bar"));
+    Choose("&View", "&Status Bar");
+    EXPECT_TRUE(Checked("&View", "&Status Bar"));
+    again->GetClientRect(&viewClient);
+    m_frame->GetClientRect(&frameClient);
+    EXPECT_GE(viewClient.Width(), frameClient.Width() - 4);
+    EXPECT_LT(viewClient.Height(), frameClient.Height());
+}
+
+TEST_F(ShellTest, AGameWithoutAViewChangesNothing)
+{
+    CCardgame* game = Game();
+    const std::string table = TableText(game);
+    for (UINT id = ID_VIEW_KLONDIKE; id <= ID_VIEW_FREECELL; ++id) {
+        if (GameIsPlayable(id)) continue;
+        m_frame->OnCommand(id);
+        QApplication::processEvents();
+        EXPECT_EQ(Game(), game) << id;
+        EXPECT_EQ(game->GetDlgCtrlID(), AFX_IDW_PANE_FIRST) << id;
+        EXPECT_EQ(m_frame->m_nCurrentGame, static_cast<UINT>(ID_VIEW_KLONDIKE));
+        EXPECT_TRUE(Checked("&View", "Klondike"));
+        EXPECT_EQ(TableText(game), table);
+    }
+}
+
+TEST_F(ShellTest, AboutBoxShowsItsLinesAndCloses)
+{
+    std::vector<std::string> shown;
+    pt::AnswerDialog([&](CDialog& dlg) {
+        shown = dlg.ShownTexts();
+        dlg.ClickButton(IDOK);
+    });
+    pt::AnswerDialog([](CDialog&) {});  // left open: ends as with Escape
+    Choose("&Help", "&About Brevanto...");
+    Choose("&Help", "&About Brevanto...");
+    EXPECT_EQ(pt::UnansweredCount(), 0);
+    EXPECT_EQ(pt::PendingAnswerCount(), 0);
+    ASSERT_EQ(pt::ShownModals().size(), 2u);
+    for (const auto& modal : pt::ShownModals()) {
+        EXPECT_EQ(modal.kind, pt::ShownModal::Kind::Dialog);
+        EXPECT_EQ(modal.type, static_cast<unsigned>(IDD_ABOUTBOX));
+        EXPECT_EQ(modal.caption, "About Brevanto");
+    }
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0], "About Brevanto");
+    EXPECT_EQ(shown[1], "Brevanto Version 1.0");
+    EXPECT_NE(shown[2].find("Copyright"), std::string::npos);
+    EXPECT_FALSE(shown[3].empty());
+}
+
+TEST_F(ShellTest, SaveWritesAnEmptyFileAndOpenLeavesTheGameAlone)
+{
+    CCardgame* game = Game();
+    Click(Centre(FirstPileOfKind(PILE_STOCK)->m_rect));
+    const std::string table = TableText(game);
+    const std::string path = QDir(m_scores.path()).filePath("deal.brv").toStdString();
+
+    pt::AnswerFileDialog(path);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QFileInfo saved(QString::fromStdString(path));
+    ASSERT_TRUE(saved.exists());
+    EXPECT_EQ(saved.size(), 0);
+    EXPECT_EQ(TableText(game), table);
+    // The document has its file now: the next save asks nothing.
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(pt::UnansweredCount(), 0);
+    EXPECT_EQ(pt::ShownModals().size(), 1u);
+
+    pt::AnswerFileDialog(path);
+    Key(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(pt::UnansweredCount(), 0);
+    EXPECT_EQ(pt::PendingAnswerCount(), 0);
+    EXPECT_EQ(Game(), game);
+    EXPECT_EQ(TableText(game), table);
+    EXPECT_EQ(QFileInfo(QString::fromStdString(path)).size(), 0);
+}
+
+TEST_F(ShellTest, ShutDownInTheMiddleOfADealWritesNothing)
+{
+    Click(Centre(FirstPileOfKind(PILE_STOCK)->m_rect));
+    pt::AdvanceTickCount(30'000);
+    QApplication::processEvents();
+    CloseProgram();
+    EXPECT_TRUE(QDir(m_scores.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(pt::ShownModals().empty());
+    for (const auto& table : theApp.m_hiScoreTables) EXPECT_TRUE(table.m_entries.empty());
+}
+
+// --game golf: the first view made is Golf's, and its deal is the first shuffle of the run.
+class ShellStartingWithGolf : public ShellTest {
+protected:
+    UINT FirstGame() const override { return ID_VIEW_GOLF; }
+};
+
+TEST_F(ShellStartingWithGolf, FirstViewIsTheGameAskedForDealtWithTheFirstSeed)
+{
+    ASSERT_NE(dynamic_cast<CGolf*>(Game()), nullptr);
+    EXPECT_EQ(m_frame->m_nCurrentGame, static_cast<UINT>(ID_VIEW_GOLF));
+    EXPECT_TRUE(Checked("&View", "Golf"));
+    EXPECT_FALSE(Checked("&View", "Klondike"));
+    EXPECT_EQ(Caption(), "Golf - Brevanto");
+
+    const std::string shown = TableText(Game());
+    CPile::SeedShufflesFrom(kSeed);
+    CGolf reference;  // deals in its constructor
+    EXPECT_EQ(TableText(&reference), shown);
+}
+
+}  // namespace
