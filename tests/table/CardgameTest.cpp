@@ -684,6 +684,7 @@ TEST_F(TableTest, PreCreateWindowSetsTheStyleAndTheBackgroundBrush)
     EXPECT_EQ(cs.style & WS_BORDER, 0u);
     EXPECT_NE(cs.style & WS_CHILD, 0u);
     EXPECT_NE(cs.dwExStyle & WS_EX_CLIENTEDGE, 0u);
+    EXPECT_FALSE(cs.lpszClass.empty());  // a class of its own, with the table's brush
     EXPECT_TRUE(t.m_brush.IsCreated());
     EXPECT_EQ(t.m_brush.GetColour(), RGB(0, 127, 0));
 }
