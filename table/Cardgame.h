@@ -69,6 +69,8 @@ public:
     void OnDraw(CDC* dc) override;
 
     void ClearUndo();
+    // Empties the undo list and every pile; the table keeps its piles. A drag in progress ends
+    // first, so that the pick never describes deleted cards.
     void ClearTable();
 
     // Picking and dragging.
@@ -86,6 +88,7 @@ public:
     // Clock, score and end of deal.
     void StartClock();
     void OnTimer(UINT_PTR id);
+    // The last step of a new deal: no drag, no lifted card, clock stopped, score 0, table live.
     void ResetGame();
     BOOL EndGame();
     BOOL AllHomesFull(CPilePos pos);
