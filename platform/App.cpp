@@ -2,7 +2,10 @@
 #include "platform/App.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QStringList>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <system_error>
@@ -146,20 +149,33 @@ void CWinApp::AddDocTemplate(CSingleDocTemplate* docTemplate) { m_template.reset
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& info)
 {
+    std::vector<std::string> args;
+    if (QCoreApplication::instance())
+        for (const QString& a : QCoreApplication::arguments()) args.push_back(a.toStdString());
+    ParseArguments(args, info);
+}
+
+void CWinApp::ParseArguments(const std::vector<std::string>& args, CCommandLineInfo& info)
+{
     info.m_nShellCommand = CCommandLineInfo::FileNew;
     info.m_strFileName.clear();
-    if (!QCoreApplication::instance()) return;
-    // Qt has taken its own options out already. A plain argument names a file to open, unless it
-    // is the value of the "--name value" option before it.
-    const QStringList args = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a.startsWith('-')) {
-            if (a.startsWith(QLatin1String("--")) && !a.contains('=')) ++i;
+    // A plain argument names a file to open. Options are passed over with their values: Qt's
+    // own that take one (the platforms that do not consume them leave them here), and every
+    // "--name value" option of the program, which main reads itself.
+    static const std::vector<std::string> qtWithValue{
+        "-geometry", "-display", "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-style",
+        "-stylesheet", "-session", "-name", "-title", "-qwindowgeometry", "-qwindowtitle", "-qwindowicon"};
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (!a.empty() && a[0] == '-') {
+            const bool takesValue = a.rfind("--", 0) == 0
+                                        ? a.find('=') == std::string::npos && a.size() > 2
+                                        : std::find(qtWithValue.begin(), qtWithValue.end(), a) != qtWithValue.end();
+            if (takesValue) ++i;
             continue;
         }
         info.m_nShellCommand = CCommandLineInfo::FileOpen;
-        info.m_strFileName = a.toStdString();
+        info.m_strFileName = a;
         return;
     }
 }
@@ -174,7 +190,11 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info)
         return m_template->OpenDocumentFile(this);
     case CCommandLineInfo::FileOpen:
         if (!m_template || !m_template->OpenDocumentFile(this)) return FALSE;
-        if (m_document) m_document->SetPathName(info.m_strFileName);
+        // Nothing is read from the file; one that cannot be opened is reported and not taken.
+        if (QFile file(QString::fromStdString(info.m_strFileName)); !file.open(QIODevice::ReadOnly))
+            AfxMessageBox("Cannot open the document " + info.m_strFileName + ".");
+        else if (m_document)
+            m_document->SetPathName(info.m_strFileName);
         return TRUE;
     }
     return FALSE;

@@ -56,7 +56,8 @@ public:
     void LoadStdProfileSettings(UINT mruCount = 4);
     void AddDocTemplate(CSingleDocTemplate* docTemplate);  // takes ownership
     CSingleDocTemplate* GetDocTemplate() const { return m_template.get(); }
-    void ParseCommandLine(CCommandLineInfo& info);
+    void ParseCommandLine(CCommandLineInfo& info);  // the program's arguments, as Qt left them
+    static void ParseArguments(const std::vector<std::string>& args, CCommandLineInfo& info);
     BOOL ProcessShellCommand(CCommandLineInfo& info);
     // The program file's full path (Linux: /proc/self/exe), with the framework's help-file
     // convention: the path with its extension replaced by ".HLP".

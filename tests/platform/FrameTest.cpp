@@ -501,3 +501,30 @@ TEST(AppTest, TemplateOpensTheDocumentAndRunEndsWhenTheMainWindowCloses)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AppTest, CommandLineOpensAFileOnlyForAPlainArgument)
+{
+    struct Case {
+        std::vector<std::string> args;
+        CCommandLineInfo::Shell shell;
+        std::string file;
+    };
+    const Case cases[] = {
+        {{"brevanto"}, CCommandLineInfo::FileNew, ""},
+        {{"brevanto", "--seed", "5", "--game", "golf"}, CCommandLineInfo::FileNew, ""},
+        {{"brevanto", "-geometry", "500x400+30+40"}, CCommandLineInfo::FileNew, ""},
+        {{"brevanto", "--scores-dir=/tmp", "saved.brv"}, CCommandLineInfo::FileOpen, "saved.brv"},
+        {{"brevanto", "--seed", "5", "a.brv", "b.brv"}, CCommandLineInfo::FileOpen, "a.brv"},
+    };
+    for (const Case& c : cases) {
+        CCommandLineInfo info;
+        info.m_strFileName = "stale";
+        CWinApp::ParseArguments(c.args, info);
+        EXPECT_EQ(info.m_nShellCommand, c.shell) << c.args.size();
+        EXPECT_EQ(info.m_strFileName, c.file) << c.args.size();
+    }
+}
+
+}  // namespace
