@@ -270,7 +270,15 @@ void CWnd::ShowWindow(BOOL show)
 {
     if (show) m_style |= WS_VISIBLE;
     else m_style &= ~WS_VISIBLE;
-    if (QWidget* w = GetWindowWidget()) w->setVisible(show != FALSE);
+    QWidget* w = GetWindowWidget();
+    if (!w) return;
+    w->setVisible(show != FALSE);
+    // Showing a top-level window activates it, so that its keyboard accelerators work at once,
+    // also where no window manager hands out the focus.
+    if (show && w->isWindow()) {
+        w->raise();
+        w->activateWindow();
+    }
 }
 
 void CWnd::InvalidateRect(const CRect* rect, BOOL erase)
