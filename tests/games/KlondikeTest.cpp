@@ -43,7 +43,7 @@ protected:
     CPile* Col(int i) { return m_view->m_columns[i]; }
     CPile* Home(int i) { return m_view->m_homes[i]; }
     CPoint Top(CPile* pile) { return TopPoint(*m_view, pile); }
-    // Only the given piles hold cards.
+    // Empties the table, so that a test lays out only the cards it needs.
     void Empty() { ClearPiles(*m_view); }
     // A home of one suit from the ace up to 'count' cards.
     static std::string HomeRun(char suit, int count)
