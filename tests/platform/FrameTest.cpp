@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/App.h"
+#include "platform/ImageResources.h"
 #include "platform/Modal.h"
 #include "platform/Wnd.h"
 #include "res/resource.h"
@@ -181,6 +183,10 @@ TEST_F(FrameTest, MenuBarHoldsTheResourceMenuWithExactTexts)
     QStringList view;
     for (QAction* a : FindMenu(m_frame, "&View")->actions()) view << (a->isSeparator() ? QString("-") : a->text());
     EXPECT_EQ(view, (QStringList{"Klondike", "Cruel", "Golf", "Spider", "Freecell", "-", "HiScores", "-", "&Status Bar"}));
+
+    QImage icon;
+    if (platform::LoadImageResource("IDR_MAINFRAME", &icon))
+        EXPECT_FALSE(m_frame->GetWindowWidget()->windowIcon().isNull());
 }
 
 TEST_F(FrameTest, CommandsTakeTheRouteViewDocumentFrameApplication)

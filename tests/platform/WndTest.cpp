@@ -48,13 +48,15 @@ public:
     std::vector<CSize> m_sizes;
     std::vector<CRect> m_drawClips;
     bool m_fillLeftHalf = false;
+    DWORD m_addExStyle = WS_EX_CLIENTEDGE;
+    bool m_keepBorder = false;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override
     {
         if (m_failPreCreate) return FALSE;
         m_brush.CreateSolidBrush(m_bk);
-        cs.dwExStyle |= WS_EX_CLIENTEDGE;
-        cs.style &= ~WS_BORDER;
+        cs.dwExStyle |= m_addExStyle;
+        if (!m_keepBorder) cs.style &= ~WS_BORDER;
         cs.lpszClass = AfxRegisterWndClass(m_wndClassStyle, IDC_ARROW, &m_brush, 0);
         return TRUE;
     }
@@ -143,6 +145,27 @@ TEST_F(WndTest, CreateSendsCreateThenSizeAndGivesTheClientSize)
     EXPECT_EQ(view.m_sizes[1], CSize(640, 480));
     view.MoveWindow(CRect(10, 10, 650, 490));  // same size: no new size event
     EXPECT_EQ(view.m_sizes.size(), 2u);
+}
+
+TEST_F(WndTest, ClientAreaStartsInsideTheEdge)
+{
+    struct Case {
+        DWORD exStyle;
+        bool border;
+        int edge;
+    };
+    const Case cases[] = {{WS_EX_CLIENTEDGE, false, 2}, {0, true, 1}, {0, false, 0}};
+    for (const Case& c : cases) {
+        ProbeView view;
+        view.m_addExStyle = c.exStyle;
+        view.m_keepBorder = c.border;
+        ASSERT_TRUE(view.Create(nullptr, CRect(0, 0, 120, 80), 1));
+        EXPECT_EQ(view.GetWidget()->mapTo(view.GetWindowWidget(), QPoint(0, 0)), QPoint(c.edge, c.edge)) << c.edge;
+        EXPECT_EQ(view.GetWindowWidget()->size(), QSize(120 + 2 * c.edge, 80 + 2 * c.edge)) << c.edge;
+        Log().clear();
+        QTest::mouseClick(view.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 2));
+        EXPECT_EQ(Log(), (std::vector<std::string>{"down(1,2)", "up(1,2)"})) << c.edge;
+    }
 }
 
 TEST_F(WndTest, FailedCreationLeavesNoWindow)
