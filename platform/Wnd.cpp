@@ -607,13 +607,15 @@ CFrameWnd::CFrameWnd() = default;
 
 CFrameWnd::~CFrameWnd()
 {
+    // The documents shown here no longer name this frame.
+    std::vector<CDocument*> docs;
+    if (m_parts && m_parts->document) docs.push_back(m_parts->document);
+    for (CWnd* child : m_children)
+        if (auto* view = dynamic_cast<CView*>(child); view && view->GetDocument()) docs.push_back(view->GetDocument());
     // Children unregister themselves while this part of the object still exists.
     ReleaseWidget(true);
-    if (m_parts && m_parts->document && m_parts->document->GetFrame() == this) m_parts->document->SetFrame(nullptr);
-    for (CWnd* child : m_children)
-        if (auto* view = dynamic_cast<CView*>(child); view && view->GetDocument() &&
-                                                      view->GetDocument()->GetFrame() == this)
-            view->GetDocument()->SetFrame(nullptr);
+    for (CDocument* doc : docs)
+        if (doc->GetFrame() == this) doc->SetFrame(nullptr);
 }
 
 QWidget* CFrameWnd::CreateWidget(QWidget*)

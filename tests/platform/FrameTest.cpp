@@ -160,6 +160,8 @@ protected:
     {
         if (m_frame) m_frame->DestroyWindow();  // deletes the frame and its views
         EXPECT_EQ(m_doc.GetFirstView(), nullptr);
+        EXPECT_EQ(m_doc.GetFrame(), nullptr);  // the document outlives its frame safely
+        m_doc.SetTitle("after");
         platform::testing::RemoveModalScript();
     }
     CStatusBar& StatusBar() { return m_frame->m_wndStatusBar; }
