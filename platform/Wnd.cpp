@@ -177,6 +177,7 @@ BOOL CWnd::EndCreate(const CRect& rect)
         ReleaseWidget(true);
         return FALSE;
     }
+    if (!m_state) return FALSE;  // OnCreate destroyed the window
     m_state->created = true;
     NotifyClientSize();
     if (m_widget && (m_style & WS_VISIBLE)) GetWindowWidget()->show();
@@ -196,7 +197,8 @@ void CWnd::PlaceWindow(const CRect& rect)
     QWidget* window = GetWindowWidget();
     if (!window) return;
     auto* edge = dynamic_cast<platform::EdgeFrame*>(window);
-    if (window->isWindow() && !m_state->frameWindow) {
+    platform::FrameWindow* frameWindow = m_state ? m_state->frameWindow.data() : nullptr;
+    if (window->isWindow() && !frameWindow) {
         // A top-level window other than a frame is given by its client area.
         const int e = edge ? edge->EdgeWidth() : 0;
         window->setGeometry(rect.left, rect.top, rect.Width() + 2 * e, rect.Height() + 2 * e);
@@ -205,7 +207,7 @@ void CWnd::PlaceWindow(const CRect& rect)
     }
     // Hidden widgets get no resize events, so the parts are placed here as well.
     if (edge) edge->PlaceClient();
-    if (m_state->frameWindow) m_state->frameWindow->Layout();
+    if (frameWindow) frameWindow->Layout();
     NotifyClientSize();
 }
 
