@@ -71,12 +71,13 @@ BOOL CBrevantoApp::InitInstance()
     AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CBrevantoDoc), RUNTIME_CLASS(CMainFrame),
                                           GameViewClass(firstGame)));
 
+    // The file argument is the one the program's own parsing found: it knows which of Qt's
+    // options take a value, so a value that Qt left in place (-geometry's on the offscreen
+    // platform) never becomes the document's file.
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
-    if (!m_options.m_fileName.empty()) {
-        cmdInfo.m_nShellCommand = CCommandLineInfo::FileOpen;
-        cmdInfo.m_strFileName = m_options.m_fileName;
-    }
+    cmdInfo.m_nShellCommand = m_options.m_fileName.empty() ? CCommandLineInfo::FileNew : CCommandLineInfo::FileOpen;
+    cmdInfo.m_strFileName = m_options.m_fileName;
     if (!ProcessShellCommand(cmdInfo)) return FALSE;
 
     if (m_pMainWnd) {

@@ -1,6 +1,7 @@
 // The built program's command line: exit codes, standard output and standard error.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QProcess>
 
 #include "app/MainFrame.h"
@@ -70,6 +71,22 @@ TEST(ProgramCommandLine, QtOptionsAreNotRefused)
     ProgramRun r = RunProgram({"-platform", "offscreen", "-geometry", "800x600+0+0", "--version"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "Brevanto 1.0\n");
+}
+
+// The value of a Qt option that Qt leaves among the arguments is no document file: this test
+// binary runs its shell test with such arguments.
+TEST(ProgramCommandLine, AQtOptionsValueIsNoDocumentFile)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(),
+            {"-geometry", "800x600+0+0", "--gtest_filter=ShellTest.StartsWithADocumentWithoutAFile"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(p.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test.")) << out.toStdString();
 }
 
 }  // namespace

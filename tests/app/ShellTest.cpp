@@ -427,6 +427,16 @@ TEST_F(ShellTest, SaveWritesAnEmptyFileAndOpenLeavesTheGameAlone)
     EXPECT_EQ(QFileInfo(QString::fromStdString(path)).size(), 0);
 }
 
+// Ctrl+S asks for a file until the player has given one: the document starts without a file,
+// whatever Qt options the command line held (the offscreen platform leaves -geometry and its
+// value among the arguments). CommandLineTest runs this test with such arguments.
+TEST_F(ShellTest, StartsWithADocumentWithoutAFile)
+{
+    ASSERT_NE(theApp.GetDocument(), nullptr);
+    EXPECT_EQ(theApp.GetDocument()->GetPathName(), "");
+    EXPECT_EQ(Caption(), "Klondike - Brevanto");
+}
+
 TEST_F(ShellTest, ShutDownInTheMiddleOfADealWritesNothing)
 {
     Click(Centre(FirstPileOfKind(PILE_STOCK)->m_rect));
