@@ -82,6 +82,45 @@ TEST(HiScoreTemplates, ListAndPromptAreBuiltFromTheirTemplates)
     EXPECT_EQ(name->controls[0].id, IDC_NAME);  // first in tab order: it has the focus
     EXPECT_EQ(name->controls[1].id, IDC_NAME_PROMPT);
     EXPECT_EQ(name->controls[1].text, "Geef je naam ");
+
+    // Every control's place, size and style, in tab order.
+    struct Control {
+        platform::ControlKind kind;
+        int id;
+        const char* text;
+        int x, y, cx, cy;
+        DWORD style;
+    };
+    using namespace platform;
+    const std::pair<const platform::DialogDesc*, std::vector<Control>> templates[] = {
+        {list,
+         {{ControlKind::ListView, 1000, "", 7, 7, 172, 102, WS_BORDER | WS_TABSTOP | 0x1},
+          {ControlKind::DefPushButton, 1, "OK", 118, 117, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+          {ControlKind::PushButton, 1001, "Reset", 25, 117, 50, 14, WS_TABSTOP}}},
+        {name,
+         {{ControlKind::Edit, 1002, "", 24, 28, 138, 14, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+          {ControlKind::Static, 1003, "Geef je naam ", 7, 7, 172, 19, SS_CENTER | WS_GROUP},
+          {ControlKind::DefPushButton, 1, "OK", 67, 48, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP}}},
+    };
+    for (const auto& [desc, controls] : templates) {
+        SCOPED_TRACE(desc->id);
+        EXPECT_EQ(desc->font, "MS Sans Serif");
+        EXPECT_EQ(desc->pointSize, 8);
+        ASSERT_EQ(desc->controls.size(), controls.size());
+        for (size_t i = 0; i < controls.size(); ++i) {
+            SCOPED_TRACE(i);
+            const auto& c = desc->controls[i];
+            const Control& want = controls[i];
+            EXPECT_EQ(c.kind, want.kind);
+            EXPECT_EQ(c.id, want.id);
+            EXPECT_EQ(c.text, want.text);
+            EXPECT_EQ(c.x, want.x);
+            EXPECT_EQ(c.y, want.y);
+            EXPECT_EQ(c.cx, want.cx);
+            EXPECT_EQ(c.cy, want.cy);
+            EXPECT_EQ(c.style, want.style);
+        }
+    }
 }
 
 TEST_F(ScoresTest, AFirstScoreAsksForANameSavesAndShowsTheList)
