@@ -584,7 +584,10 @@ BOOL CStatusBar::SetPaneText(int index, const std::string& text, BOOL update)
     if (!bar) return FALSE;
     if (QLabel* label = bar->Pane(index)) {
         label->setText(QString::fromStdString(text));
-        if (update) label->repaint();
+        // Shown as soon as the current event has been handled. An immediate repaint would make
+        // Qt paint every pending area of the window with it, the table too, in the middle of a
+        // move: the status line is written between invalidating a pile and moving its cards.
+        if (update) label->update();
     }
     return TRUE;
 }

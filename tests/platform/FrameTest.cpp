@@ -40,8 +40,9 @@ std::vector<std::string>& Log()
 class RouteView : public CView {
 public:
     int m_initialUpdates = 0;
+    int m_paints = 0;
     std::vector<CSize> m_sizes;
-    void OnDraw(CDC*) override {}
+    void OnDraw(CDC*) override { ++m_paints; }
     void OnInitialUpdate() override { ++m_initialUpdates; CView::OnInitialUpdate(); }
     void OnSize(UINT, int cx, int cy)
     {
@@ -374,6 +375,24 @@ TEST_F(FrameTest, StatusBarPanes)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame->GetWindowWidget()));
     EXPECT_GT(labels[0]->width(), labels[1]->width() + labels[2]->width() + labels[3]->width());
     EXPECT_GT(labels[3]->width(), 0);
+}
+
+// A handler that writes the status line between invalidating the table and moving cards must not
+// get the table painted in between: the paint comes after the handler, with the cards where they
+// ended up.
+TEST_F(FrameTest, WritingThePaneDoesNotPaintTheViewInTheMiddleOfAHandler)
+{
+    m_frame->ShowWindow(TRUE);
+    m_frame->MoveWindow(CRect(0, 0, 700, 500));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame->GetWindowWidget()));
+    QApplication::processEvents();
+    const int before = m_view->m_paints;
+    m_view->Invalidate(TRUE);
+    StatusBar().SetPaneText(0, "Time:1  Score:10");
+    EXPECT_EQ(m_view->m_paints, before);
+    EXPECT_EQ(StatusBar().GetPaneText(0), "Time:1  Score:10");
+    for (int i = 0; i < 50 && m_view->m_paints == before; ++i) QTest::qWait(10);
+    EXPECT_GT(m_view->m_paints, before);
 }
 
 TEST_F(FrameTest, SaveWritesAnEmptyFileAndAsksOnlyOnce)
