@@ -159,9 +159,6 @@ void CSolitaire::OnLButtonUp(UINT, CPoint point)
         return CanDrop(lowest, count, candidate);
     });
     if (!target) return;
-    // The status line's refresh inside the drop can paint the table before the run has moved:
-    // repaint where the cards left once they are gone.
-    InvalidateRect(&source->m_rect, TRUE);
     // The stacking mark only means something on the waste; elsewhere it would show the back.
     if (source == m_waste) card->m_flags &= ~CARD_FACEDOWN;
     CheckWin();
