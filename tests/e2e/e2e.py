@@ -1,0 +1,944 @@
+#!/usr/bin/python3
+"""End-to-end scenarios: the built program in a private Xvfb display, driven with xdotool as a
+player drives it, checked by window names, the score file and pixels of screenshots.
+
+    e2e.py --program BIN --deal KLONDIKE_DEAL --source SRC --failures DIR SCENARIO
+
+Exit status 0 when the scenario passes, 1 when it fails, 77 when it cannot run here (the reason
+is printed). A failing scenario keeps its screenshots and the program's output in DIR/SCENARIO.
+
+Environment, for showing that a scenario can fail:
+    BREVANTO_E2E_KLONDIKE_TITLE   the window name expected for Klondike (default
+                                  "Klondike - Brevanto")
+"""
+import argparse
+import ctypes
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+import zlib
+
+SKIP = 77
+GREEN = (0, 127, 0)          # the Klondike table
+CARD_W, CARD_H = 71, 96      # the card image set
+STEP_FACE_UP, STEP_ROW, STEP_FACE_DOWN = 20, 15, 5
+TIMEOUT = 10.0               # the longest wait for anything the program should show
+POLL = 0.05
+
+KLONDIKE_TITLE = os.environ.get("BREVANTO_E2E_KLONDIKE_TITLE", "Klondike - Brevanto")
+TITLES = {"Klondike": KLONDIKE_TITLE, "Cruel": "Cruel - Brevanto", "Golf": "Golf - Brevanto",
+          "Spider": "Spider - Brevanto", "Freecell": "Freecell - Brevanto"}
+# The View menu's items in order, separators left out (the arrow keys pass over them).
+VIEW_ITEMS = ["Klondike", "Cruel", "Golf", "Spider", "Freecell", "HiScores", "Status Bar"]
+# The source that makes each game exist in the build; a game without it is not in the program yet.
+GAME_SOURCES = {"Klondike": "games/Solitaire.cpp", "Cruel": "games/Cruel.cpp",
+                "Golf": "games/Golf.cpp", "Spider": "games/Spider.cpp",
+                "Freecell": "games/Freecell.cpp"}
+
+
+class Failure(Exception):
+    pass
+
+
+class Skip(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# ---------------------------------------------------------------------------------------------
+# Pixels
+
+class Image:
+    """An RGB screenshot."""
+
+    def __init__(self, width, height, data):
+        self.width, self.height, self.data = width, height, data
+
+    @staticmethod
+    def from_ppm(raw):
+        # P6 header: magic, width, height, maxval, each separated by white space; '#' comments.
+        fields, pos = [], 0
+        while len(fields) < 4:
+            while raw[pos:pos + 1].isspace():
+                pos += 1
+            if raw[pos:pos + 1] == b"#":
+                pos = raw.index(b"\n", pos) + 1
+                continue
+            start = pos
+            while not raw[pos:pos + 1].isspace():
+                pos += 1
+            fields.append(raw[start:pos])
+        if fields[0] != b"P6" or int(fields[3]) != 255:
+            raise Failure("screenshot is not an 8-bit PPM")
+        width, height = int(fields[1]), int(fields[2])
+        data = raw[pos + 1:pos + 1 + width * height * 3]
+        if len(data) != width * height * 3:
+            raise Failure("screenshot is short")
+        return Image(width, height, data)
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def crop(self, x, y, w, h):
+        x0, y0 = max(0, x), max(0, y)
+        x1, y1 = min(self.width, x + w), min(self.height, y + h)
+        return b"".join(self.data[(r * self.width + x0) * 3:(r * self.width + x1) * 3]
+                        for r in range(y0, y1))
+
+    def share(self, x, y, w, h, predicate):
+        """The share of the pixels of a region for which predicate(r, g, b) holds."""
+        region = self.crop(x, y, w, h)
+        n = len(region) // 3
+        hits = sum(1 for i in range(0, len(region), 3)
+                   if predicate(region[i], region[i + 1], region[i + 2]))
+        return hits / n if n else 0.0
+
+    def save_png(self, path):
+        rows = b"".join(b"\0" + self.data[r * self.width * 3:(r + 1) * self.width * 3]
+                        for r in range(self.height))
+
+        def chunk(kind, body):
+            return (struct.pack(">I", len(body)) + kind + body
+                    + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n")
+            f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)))
+            f.write(chunk(b"IDAT", zlib.compress(rows, 6)))
+            f.write(chunk(b"IEND", b""))
+
+
+def is_green(r, g, b):
+    return (r, g, b) == GREEN
+
+
+def is_white(r, g, b):
+    return r >= 235 and g >= 235 and b >= 235
+
+
+def is_red_field(r, g, b):
+    return r >= 60 and r > 2 * g and r > 2 * b
+
+
+class Rect:
+    def __init__(self, x, y, w, h):
+        self.x, self.y, self.w, self.h = x, y, w, h
+
+    def __repr__(self):
+        return f"({self.x},{self.y} {self.w}x{self.h})"
+
+
+def describe_card(image, x, y):
+    white = image.share(x, y, CARD_W, CARD_H, is_white)
+    green = image.share(x, y, CARD_W, CARD_H, is_green)
+    red = image.share(x, y, CARD_W, CARD_H, is_red_field)
+    return f"white {white:.2f}, green {green:.2f}, dark red {red:.2f}"
+
+
+def is_face(image, x, y):
+    """A card face lies at (x, y): mostly white, nothing of the table showing through."""
+    return (image.share(x, y, CARD_W, CARD_H, is_white) > 0.5
+            and image.share(x, y, CARD_W, CARD_H, is_green) == 0)
+
+
+def is_back(image, x, y):
+    """A card back lies at (x, y): card-sized, opaque and not a face."""
+    return (image.share(x, y, CARD_W, CARD_H, is_white) < 0.3
+            and image.share(x, y, CARD_W, CARD_H, is_green) == 0
+            and image.share(x, y, CARD_W, CARD_H, is_red_field) < 0.5)
+
+
+def is_empty_marker(image, x, y):
+    """The empty-place image: a dark red field."""
+    return (image.share(x, y, CARD_W, CARD_H, is_red_field) > 0.5
+            and image.share(x, y, CARD_W, CARD_H, is_green) == 0)
+
+
+# ---------------------------------------------------------------------------------------------
+# The Klondike table
+
+class KlondikeLayout:
+    """Where the Klondike piles lie for a view, in screen coordinates."""
+
+    def __init__(self, view):
+        self.view = view
+        width = view.w
+        self.step = int(width * 0.13333333333333333)
+        if self.step < CARD_W + 2:
+            self.step = CARD_W + 2
+        self.left = int((width - 7 * self.step) / 2)
+        if self.left < 2:
+            self.left = 2
+        self.gap = CARD_H // 5
+
+    def stock(self):
+        return (self.view.x + self.left, self.view.y + self.gap)
+
+    def waste(self):
+        return (self.view.x + self.left + self.step, self.view.y + self.gap)
+
+    def home(self, i):
+        return (self.view.x + self.left + (3 + i) * self.step, self.view.y + self.gap)
+
+    def column(self, i):
+        return (self.view.x + self.left + i * self.step, self.view.y + CARD_H + 2 * self.gap)
+
+
+RANKS = "A23456789TJQK"
+SUITS = "cdhs"
+
+
+def card_name(value):
+    return RANKS[value % 13] + SUITS[value // 13]
+
+
+def is_red_card(value):
+    return 13 <= value <= 38
+
+
+def fits_column(card, top):
+    """Klondike's rule for a column that is not empty."""
+    return is_red_card(card) != is_red_card(top) and top % 13 - card % 13 == 1
+
+
+class Column:
+    """One Klondike column as the program should show it: cards bottom first, face up or down."""
+
+    def __init__(self, cards):
+        self.cards = cards  # [value, face_up]
+
+    def top(self):
+        return self.cards[-1][0] if self.cards else None
+
+    def card_y(self, index, top_y):
+        y = top_y
+        for _, face_up in self.cards[:index]:
+            y += STEP_FACE_UP if face_up else STEP_FACE_DOWN
+        return y
+
+    def top_y(self, top_y):
+        return self.card_y(len(self.cards) - 1, top_y)
+
+    def auto_flip(self):
+        # The program turns a column's uncovered top card up when it draws the column.
+        if self.cards:
+            self.cards[-1][1] = True
+
+
+def read_deals(deal_program, first, count):
+    out = subprocess.run([deal_program, str(first), str(count)], capture_output=True, text=True,
+                         timeout=60, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    if out.returncode != 0:
+        raise Failure(f"klondike_deal failed: {out.stderr}")
+    deals, deal = [], None
+    for line in out.stdout.splitlines():
+        words = line.split()
+        if not words:
+            continue
+        if words[0] == "seed":
+            deal = {"seed": int(words[1]), "columns": [], "stock": []}
+            deals.append(deal)
+            continue
+        cards = [[int(w.rstrip("*")), not w.endswith("*")] for w in words[1:]]
+        if words[0].startswith("column"):
+            deal["columns"].append(Column(cards))
+        elif words[0] == "stock":
+            deal["stock"] = [c[0] for c in cards]
+    for d in deals:
+        sizes = [len(c.cards) for c in d["columns"]]
+        if sizes != [1, 2, 3, 4, 5, 6, 7] or len(d["stock"]) != 24:
+            raise Failure(f"klondike_deal printed no Klondike deal for seed {d['seed']}: "
+                          f"columns {sizes}, stock {len(d['stock'])}")
+    return deals
+
+
+# ---------------------------------------------------------------------------------------------
+# Processes, the display and the program
+
+def _die_with_parent():
+    # A child gets SIGTERM when the harness dies, also when ctest kills it on a timeout.
+    try:
+        ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+    except (OSError, AttributeError):
+        pass
+
+
+def display_in_use(n):
+    return os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock")
+
+
+class Session:
+    """One scenario: its display, the programs it started, its screenshots and its folder."""
+
+    def __init__(self, name, args):
+        self.name = name
+        self.args = args
+        self.work = tempfile.mkdtemp(prefix=f"brevanto-e2e-{name}-")
+        self.procs = []          # (what, Popen), in start order
+        self.shots = []          # (label, Image), latest per label
+        self.logs = []           # program output files
+        self.display = None
+        self.env = None
+        self.main = None         # the main window id
+        self.failure_dir = os.path.join(args.failures, name)
+
+    # -- processes ----------------------------------------------------------------------------
+
+    def _spawn(self, what, cmd, env, log_path):
+        log = open(log_path, "wb")
+        proc = subprocess.Popen(cmd, env=env, stdout=log, stderr=subprocess.STDOUT,
+                                stdin=subprocess.DEVNULL, preexec_fn=_die_with_parent)
+        log.close()
+        self.procs.append((what, proc))
+        return proc
+
+    def _stop(self, proc):
+        if proc.poll() is None:
+            proc.terminate()
+            try:
+                proc.wait(3)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+
+    def stop_program(self, proc):
+        self._stop(proc)
+        proc.ended_ok = True
+
+    def stop_all(self):
+        # The programs first, then the display they use.
+        for _, proc in reversed(self.procs):
+            self._stop(proc)
+
+    def start_display(self):
+        for tool in ("Xvfb", "xdotool", "import"):
+            if not shutil.which(tool):
+                raise Skip(f"{tool} is not installed")
+        start = 200 + os.getpid() % 600
+        candidates = [n for n in list(range(start, 800)) + list(range(200, start))]
+        tries = 0
+        for n in candidates:
+            if display_in_use(n):
+                continue
+            tries += 1
+            if tries > 25:
+                break
+            log = os.path.join(self.work, f"xvfb-{n}.log")
+            proc = self._spawn("Xvfb", ["Xvfb", f":{n}", "-screen", "0", "1280x1024x24",
+                                        "-nolisten", "tcp"], dict(os.environ), log)
+            if self._display_ready(n, proc):
+                self.display = n
+                self.env = dict(os.environ, DISPLAY=f":{n}")
+                self.env.pop("QT_QPA_PLATFORM", None)
+                self.env.pop("QT_QPA_PLATFORMTHEME", None)
+                return
+            # Another server took the number between the scan and the start: try the next.
+            self._stop(proc)
+            self.procs.remove(("Xvfb", proc))
+        raise Failure("could not start Xvfb on a free display")
+
+    def _display_ready(self, n, proc):
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            if proc.poll() is not None:
+                return False
+            try:
+                with open(f"/tmp/.X{n}-lock") as f:
+                    owner = int(f.read().strip() or 0)
+            except (OSError, ValueError):
+                owner = 0
+            if owner == proc.pid and os.path.exists(f"/tmp/.X11-unix/X{n}"):
+                ok = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True,
+                                    env=dict(os.environ, DISPLAY=f":{n}"), timeout=10)
+                if ok.returncode == 0:
+                    return True
+            time.sleep(POLL)
+        return False
+
+    def start_program(self, seed, scores_dir, extra=()):
+        cmd = [self.args.program, "--seed", str(seed), "--scores-dir", scores_dir,
+               "-geometry", "800x600+0+0", *extra]
+        log = os.path.join(self.work, f"program-{len(self.logs) + 1}.log")
+        self.logs.append(log)
+        self.log(f"starting: {' '.join(cmd)}")
+        proc = self._spawn("brevanto", cmd, self.env, log)
+        return proc
+
+    def log(self, text):
+        print(f"[{self.name}] {text}", flush=True)
+
+    # -- the display ----------------------------------------------------------------------------
+
+    def xdo(self, *args, check_rc=True):
+        out = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True,
+                             env=self.env, timeout=20)
+        if check_rc and out.returncode != 0:
+            raise Failure(f"xdotool {' '.join(map(str, args))} failed: {out.stderr.strip()}")
+        return out.stdout
+
+    def windows(self):
+        """The visible named windows: {id: name}."""
+        out = self.xdo("search", "--onlyvisible", "--name", ".", check_rc=False)
+        result = {}
+        for wid in out.split():
+            name = subprocess.run(["xdotool", "getwindowname", wid], capture_output=True,
+                                  text=True, env=self.env, timeout=10)
+            if name.returncode == 0:
+                result[int(wid)] = name.stdout.rstrip("\n")
+        return result
+
+    def wait_window(self, name, timeout=TIMEOUT):
+        deadline = time.monotonic() + timeout
+        seen = {}
+        while True:
+            seen = self.windows()
+            for wid, wname in seen.items():
+                if wname == name:
+                    return wid
+            if time.monotonic() > deadline:
+                raise Failure(f"no window named {name!r} within {timeout:.0f} s; "
+                              f"visible windows: {sorted(seen.values())}")
+            self.check_running()
+            time.sleep(POLL)
+
+    def wait_window_gone(self, wid, timeout=TIMEOUT):
+        deadline = time.monotonic() + timeout
+        while wid in self.windows():
+            if time.monotonic() > deadline:
+                raise Failure(f"window {wid} still shown after {timeout:.0f} s")
+            time.sleep(POLL)
+
+    def geometry(self, wid):
+        values = {}
+        for line in self.xdo("getwindowgeometry", "--shell", wid).splitlines():
+            key, _, value = line.partition("=")
+            values[key] = value
+        return Rect(int(values["X"]), int(values["Y"]), int(values["WIDTH"]),
+                    int(values["HEIGHT"]))
+
+    def focus(self, wid):
+        # No window manager runs: give the window the keyboard ourselves.
+        self.xdo("windowfocus", "--sync", wid, check_rc=False)
+
+    def check_running(self):
+        for what, proc in self.procs:
+            if what == "brevanto" and proc.poll() is not None and not getattr(proc, "ended_ok", False):
+                raise Failure(f"the program ended unexpectedly with status {proc.returncode}")
+
+    def shot(self, label):
+        out = subprocess.run(["import", "-display", f":{self.display}", "-window", "root", "-depth", "8", "ppm:-"],
+                             capture_output=True, timeout=30)
+        if out.returncode != 0:
+            raise Failure(f"import failed: {out.stderr.decode(errors='replace')}")
+        image = Image.from_ppm(out.stdout)
+        self.shots = [(l, i) for l, i in self.shots if l != label] + [(label, image)]
+        return image
+
+    def wait_shot(self, label, predicate, what, timeout=TIMEOUT):
+        """Screenshots until predicate(image) holds; a failure names what was awaited."""
+        deadline = time.monotonic() + timeout
+        while True:
+            image = self.shot(label)
+            if predicate(image):
+                return image
+            if time.monotonic() > deadline:
+                raise Failure(f"{what}: not seen within {timeout:.0f} s")
+            self.check_running()
+            time.sleep(POLL)
+
+    # -- the program's window ---------------------------------------------------------------------
+
+    def start_klondike(self, seed, scores_dir=None):
+        """Starts the program and waits for its Klondike table; returns (image, view, layout)."""
+        if scores_dir is None:
+            scores_dir = self.new_scores_dir()
+        self.scores_dir = scores_dir
+        self.program = self.start_program(seed, scores_dir)
+        self.main = self.wait_window(KLONDIKE_TITLE)
+        self.focus(self.main)
+        image = self.wait_shot("start", lambda im: self.find_view(im) is not None,
+                               "the Klondike table's green background")
+        view = self.find_view(image)
+        self.log(f"main window {self.geometry(self.main)}, table view {view}")
+        return image, view, KlondikeLayout(view)
+
+    def new_scores_dir(self):
+        path = tempfile.mkdtemp(prefix="scores-", dir=self.work)
+        return path
+
+    def find_view(self, image):
+        """The table view inside the main window, found by its background colour."""
+        win = self.geometry(self.main)
+        x = win.x + 5
+        top = next((y for y in range(max(0, win.y), min(image.height, win.y + win.h))
+                    if image.pixel(x, y) == GREEN), None)
+        if top is None:
+            return None
+        row = top + 3
+        left = next((c for c in range(max(0, win.x), min(image.width, win.x + win.w))
+                     if image.pixel(c, row) == GREEN), None)
+        right = left
+        while right + 1 < image.width and image.pixel(right + 1, row) == GREEN:
+            right += 1
+        bottom = top
+        while bottom + 1 < image.height and image.pixel(left + 3, bottom + 1) == GREEN:
+            bottom += 1
+        return Rect(left, top, right - left + 1, bottom - top + 1)
+
+    def status_pane(self, view):
+        """The status line's first pane: the left third of the strip below the view."""
+        win = self.geometry(self.main)
+        top = view.y + view.h
+        return Rect(win.x + 2, top + 2, win.w // 3, win.y + win.h - top - 4)
+
+    def menu(self, item):
+        """Chooses an item of the View menu with the keyboard."""
+        self.focus(self.main)
+        self.xdo("key", "--delay", "60", "alt+v", *(["Down"] * VIEW_ITEMS.index(item)), "Return")
+
+    def drag(self, x0, y0, x1, y1, release=True):
+        """Presses at (x0, y0), moves to (x1, y1) in several steps and, with release, lets go."""
+        moves = []
+        for i in range(1, 9):
+            moves += ["mousemove", int(x0 + (x1 - x0) * i / 8), int(y0 + (y1 - y0) * i / 8),
+                      "sleep", "0.03"]
+        self.xdo("mousemove", x0, y0, "sleep", "0.05", "mousedown", "1", "sleep", "0.05", *moves,
+                 *(["sleep", "0.05", "mouseup", "1"] if release else []))
+
+    def click(self, x, y):
+        self.xdo("mousemove", x, y, "click", "1")
+
+    def double_click(self, x, y):
+        self.xdo("mousemove", x, y, "click", "--repeat", "2", "--delay", "80", "1")
+
+    def key(self, *keys):
+        self.xdo("key", "--delay", "60", *keys)
+
+    def wait_exit(self, proc, timeout=TIMEOUT):
+        try:
+            proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program did not end within {timeout:.0f} s")
+        proc.ended_ok = True
+        return proc.returncode
+
+    # -- the end ------------------------------------------------------------------------------------
+
+    def keep_failure(self):
+        shutil.rmtree(self.failure_dir, ignore_errors=True)
+        os.makedirs(self.failure_dir, exist_ok=True)
+        if self.display is not None:
+            try:
+                self.shot("at-failure")
+            except Exception:  # the display may be gone; keep what we have
+                pass
+        for i, (label, image) in enumerate(self.shots):
+            image.save_png(os.path.join(self.failure_dir, f"{i + 1:02d}-{label}.png"))
+        for log in self.logs:
+            if os.path.exists(log):
+                shutil.copy(log, self.failure_dir)
+        return self.failure_dir
+
+    def finish(self, failed):
+        self.stop_all()
+        if failed:
+            where = self.keep_failure()
+            self.log(f"screenshots and program output kept in {where}")
+        else:
+            shutil.rmtree(self.failure_dir, ignore_errors=True)
+        shutil.rmtree(self.work, ignore_errors=True)
+
+
+# ---------------------------------------------------------------------------------------------
+# Scenarios
+
+def game_built(session, game):
+    return os.path.exists(os.path.join(session.args.source, GAME_SOURCES[game]))
+
+
+def scenario_start(s):
+    """The window name, the green table and the deal as the Klondike layout places it."""
+    image, view, lay = s.start_klondike(seed=1)
+    check(view.w == 800, f"the table view is {view.w} pixels wide, not the 800 of the window")
+    check((lay.step, lay.left, lay.gap) == (106, 29, 19),
+          f"layout step/left/gap {lay.step}/{lay.left}/{lay.gap}")
+    ox, oy = view.x, view.y
+
+    # The background: the free slot of the top row and the strip between the rows.
+    check(image.share(ox + 29 + 2 * 106, oy + 19, CARD_W, CARD_H, is_green) == 1.0,
+          "the free slot of the top row is not all table green")
+    check(image.share(ox, oy + 116, view.w, 18, is_green) == 1.0,
+          "the strip between the top row and the columns is not all table green")
+
+    # The stock: a back, card-sized, exactly at (29, 19).
+    sx, sy = lay.stock()
+    check((sx - ox, sy - oy) == (29, 19), "stock position")
+    check(is_back(image, sx, sy), f"the stock shows no card back ({describe_card(image, sx, sy)})")
+    check(image.pixel(sx - 1, sy + 40) == GREEN and image.pixel(sx + CARD_W, sy + 40) == GREEN
+          and image.pixel(sx + 30, sy - 1) == GREEN and image.pixel(sx + 30, sy + CARD_H) == GREEN,
+          "the stock's card is not 71 x 96 at (29, 19)")
+
+    # The empty waste and homes show the empty-place image.
+    wx, wy = lay.waste()
+    check(wx - ox == 135, "waste position")
+    for i, want in enumerate((347, 453, 559, 665)):
+        hx, hy = lay.home(i)
+        check(hx - ox == want, f"home {i} position")
+        check(is_empty_marker(image, hx, hy),
+              f"home {i} does not show the empty place ({describe_card(image, hx, hy)})")
+    check(is_empty_marker(image, wx, wy),
+          f"the empty waste does not show the empty place ({describe_card(image, wx, wy)})")
+
+    # The columns: i cards face down under one face up.
+    for i in range(7):
+        cx, cy = lay.column(i)
+        check((cx - ox, cy - oy) == (29 + 106 * i, 134), f"column {i} position")
+        top_y = cy + STEP_FACE_DOWN * i
+        check(is_face(image, cx, top_y),
+              f"column {i}: its top card is not face up ({describe_card(image, cx, top_y)})")
+        if i:
+            edges = image.share(cx, cy, CARD_W, STEP_FACE_DOWN * i, is_white)
+            check(image.share(cx, cy, CARD_W, STEP_FACE_DOWN * i, is_green) == 0 and edges < 0.6,
+                  f"column {i}: the edges of its face-down cards are not showing")
+        check(image.pixel(cx - 1, top_y + 40) == GREEN
+              and image.pixel(cx + CARD_W, top_y + 40) == GREEN
+              and image.pixel(cx + 30, top_y + CARD_H) == GREEN,
+              f"column {i}: the top card is not 71 x 96 at its place")
+
+
+def pick_play_deal(s):
+    """A seed whose deal has an ace on a column, one column card that fits on another column and
+    a third column that refuses it."""
+    for deal in read_deals(s.args.deal, 1, 400):
+        cols = deal["columns"]
+        tops = [c.top() for c in cols]
+        aces = [k for k in range(7) if tops[k] % 13 == 0]
+        for a in range(7):
+            for b in range(7):
+                if a == b or not fits_column(tops[a], tops[b]):
+                    continue
+                refusing = [r for r in range(7) if r not in (a, b)
+                            and not fits_column(tops[a], tops[r])]
+                free_aces = [k for k in aces if k not in (a, b)]
+                if refusing and free_aces and tops[a] % 13 != 0:
+                    return deal, a, b, refusing[0], free_aces[0]
+    raise Failure("no seed from 1 to 400 offers the moves the scenario needs")
+
+
+def scenario_play(s):
+    """The stock, a refused and an accepted drag, undo and a double-click to a home."""
+    deal, a, b, r, k = pick_play_deal(s)
+    cols = deal["columns"]
+    s.log(f"seed {deal['seed']}: {card_name(cols[a].top())} from column {a} onto "
+          f"{card_name(cols[b].top())} in column {b}; refused by {card_name(cols[r].top())} in "
+          f"column {r}; {card_name(cols[k].top())} from column {k} to a home")
+    image, view, lay = s.start_klondike(deal["seed"])
+    col_top = lay.column(0)[1]
+
+    def col_x(i):
+        return lay.column(i)[0]
+
+    def column_area(im, i):
+        return im.crop(col_x(i), col_top, CARD_W, view.y + view.h - col_top)
+
+    def card_at(im, i):
+        return im.crop(col_x(i), cols[i].top_y(col_top), CARD_W, CARD_H)
+
+    # A click on the stock turns three cards onto the waste, the third on top, fanned.
+    sx, sy = lay.stock()
+    wx, wy = lay.waste()
+    waste_before = image.crop(wx, wy, CARD_W + 3 * STEP_ROW, CARD_H)
+    s.click(sx + 30, sy + 40)
+    image = s.wait_shot("stock-turned",
+                        lambda im: im.crop(wx, wy, CARD_W + 3 * STEP_ROW, CARD_H) != waste_before,
+                        "the waste after a click on the stock")
+    image = s.wait_shot("stock-turned", lambda im: is_face(im, wx + 2 * STEP_ROW, wy),
+                        "three cards fanned on the waste")
+    check(is_back(image, sx, sy), "the stock (21 cards left) no longer shows a back")
+    for i in (0, 1):
+        check(image.share(wx + i * STEP_ROW, wy, STEP_ROW, CARD_H, is_white) > 0.3,
+              f"the waste's card {i + 1} of 3 does not show at its fan step")
+
+    # A refused drag: the card goes back where it was.
+    before = image
+    moving = card_at(before, a)
+    ax, ay = col_x(a) + 35, cols[a].top_y(col_top) + 50
+    rx, ry = col_x(r) + 35, cols[r].top_y(col_top) + 50
+    s.drag(ax, ay, rx, ry, release=False)
+    # While the button is held the card follows the pointer.
+    s.wait_shot("refused-drag-held",
+                lambda im: im.crop(col_x(r), cols[r].top_y(col_top), CARD_W, CARD_H) == moving,
+                f"{card_name(cols[a].top())} dragged over column {r}")
+    s.xdo("mouseup", "1")
+    # A second click on the stock makes sure the release has been handled before we look.
+    waste_now = before.crop(wx, wy, CARD_W + 3 * STEP_ROW, CARD_H)
+    s.click(sx + 30, sy + 40)
+    image = s.wait_shot("refused-drag",
+                        lambda im: im.crop(wx, wy, CARD_W + 3 * STEP_ROW, CARD_H) != waste_now,
+                        "the waste after the second click on the stock")
+    for i in range(7):
+        check(column_area(image, i) == column_area(before, i),
+              f"a drop of {card_name(cols[a].top())} on {card_name(cols[r].top())} was refused "
+              f"but column {i} changed")
+
+    # An accepted drag from column a onto column b.
+    before = image
+    bx, by = col_x(b) + 35, cols[b].top_y(col_top) + 50
+    s.drag(ax, ay, bx, by)
+    card = cols[a].cards.pop()
+    cols[b].cards.append(card)
+    cols[a].auto_flip()
+    image = s.wait_shot("accepted-drag", lambda im: card_at(im, b) == moving,
+                        f"{card_name(card[0])} on column {b}")
+    if cols[a].cards:
+        check(is_face(image, col_x(a), cols[a].top_y(col_top)),
+              f"column {a}'s uncovered card is not turned up")
+    else:
+        check(is_empty_marker(image, col_x(a), col_top), f"column {a} does not show its empty place")
+
+    # Ctrl+Z takes it back: column b as before, the card back on column a (on the turned card).
+    s.focus(s.main)
+    s.key("ctrl+z")
+    cols[a].cards.append(cols[b].cards.pop())
+    image = s.wait_shot("undone", lambda im: column_area(im, b) == column_area(before, b),
+                        f"column {b} as before the drag, after Ctrl+Z")
+    check(card_at(image, a) == moving, f"after Ctrl+Z {card_name(card[0])} is not back on column {a}")
+
+    # A double-click on the ace sends it to the first home.
+    ace = card_at(image, k)
+    ace_value = cols[k].top()
+    hx, hy = lay.home(0)
+    s.double_click(col_x(k) + 35, cols[k].top_y(col_top) + 50)
+    cols[k].cards.pop()
+    cols[k].auto_flip()
+    image = s.wait_shot("double-click", lambda im: im.crop(hx, hy, CARD_W, CARD_H) == ace,
+                        f"{card_name(ace_value)} on the first home")
+    check(is_face(image, col_x(k), cols[k].top_y(col_top)),
+          f"column {k}: the card under the ace is not turned up")
+
+
+def scenario_clock(s):
+    """The clock starts with the first click and shows in the status line's first pane."""
+    image, view, lay = s.start_klondike(seed=3)
+    pane = s.status_pane(view)
+    check(pane.h > 4, f"no status line below the table (pane {pane})")
+    idle = image.crop(pane.x, pane.y, pane.w, pane.h)
+    sx, sy = lay.stock()
+    s.click(sx + 30, sy + 40)
+    clicked = time.monotonic()
+    image = s.wait_shot("clock-started",
+                        lambda im: im.crop(pane.x, pane.y, pane.w, pane.h) != idle,
+                        "a change of the status line after the first click", timeout=2.0)
+    s.log(f"status line changed {time.monotonic() - clicked:.2f} s after the click")
+    # And it keeps running: the next tick changes it again.
+    first = image.crop(pane.x, pane.y, pane.w, pane.h)
+    s.wait_shot("clock-ticking",
+                lambda im: im.crop(pane.x, pane.y, pane.w, pane.h) not in (idle, first),
+                "a second change of the status line (the clock ticking)", timeout=2.5)
+
+
+def scenario_menus(s):
+    """Choosing the games from the View menu by keyboard."""
+    seed = 5
+    image, view, lay = s.start_klondike(seed)
+    col_top = lay.column(0)[1]
+    first = image.crop(view.x, col_top, view.w, view.y + view.h - col_top)
+    sx, sy = lay.stock()
+    wx, wy = lay.waste()
+
+    # Games that are not in the program yet change nothing: the same window name, the same deal.
+    for game in ("Cruel", "Spider", "Freecell"):
+        if game_built(s, game):
+            continue
+        waste = s.shot(f"before-{game}").crop(wx, wy, CARD_W + 3 * STEP_ROW, CARD_H)
+        s.menu(game)
+        # A click on the stock after the command shows when the command has been handled.
+        s.click(sx + 30, sy + 40)
+        image = s.wait_shot(f"after-{game}",
+                            lambda im: im.crop(wx, wy, CARD_W + 3 * STEP_ROW, CARD_H) != waste,
+                            f"the stock turned after View > {game}")
+        names = s.windows()
+        check(names.get(s.main) == KLONDIKE_TITLE,
+              f"View > {game} (not built) renamed the window to {names.get(s.main)!r}")
+        check(image.crop(view.x, col_top, view.w, view.y + view.h - col_top) == first,
+              f"View > {game} (not built) changed the Klondike columns")
+
+    built = [g for g in ("Golf", "Cruel", "Spider", "Freecell") if game_built(s, g)]
+    if not built:
+        raise Skip("no game besides Klondike is built yet (games/Golf.cpp missing): "
+                   "switching and the fresh Klondike deal are not checked")
+    for game in built:
+        s.menu(game)
+        s.wait_window(TITLES[game])
+        s.log(f"View > {game}: window named {TITLES[game]!r}")
+        s.menu("Klondike")
+        s.wait_window(KLONDIKE_TITLE)
+        image = s.wait_shot(f"klondike-after-{game}", lambda im: s.find_view(im) is not None,
+                            "the Klondike table again")
+        again = image.crop(view.x, col_top, view.w, view.y + view.h - col_top)
+        check(again != first, f"back from {game}, Klondike shows the same deal, not a fresh one")
+        check(is_empty_marker(image, wx, wy), "back to Klondike, the waste is not empty")
+        for i in range(7):
+            cx, cy = lay.column(i)
+            check(is_face(image, cx, cy + STEP_FACE_DOWN * i),
+                  f"back to Klondike, column {i} has no face-up top card")
+        first = again
+
+
+# A score file with one Klondike entry, name "abc", 321 points in 85 seconds, the last name entered
+# "abc" too, and the other four tables empty: the count 5, then the five table records.
+SCORE_FILE_ONE_ENTRY = bytes.fromhex(
+    "05000000"
+    "03616263" "01000000" "03616263" "41010000" "55000000"
+    "0000000000" "0000000000" "0000000000" "0000000000")
+
+
+def scenario_scores(s):
+    """View > HiScores without and with a score file, and Reset."""
+    # Without a file the list is called "Hi Scores" and nothing is written.
+    image, view, lay = s.start_klondike(seed=7)
+    s.menu("HiScores")
+    dialog = s.wait_window("Hi Scores")
+    s.shot("hiscores-no-file")
+    s.focus(dialog)
+    s.key("Escape")
+    s.wait_window_gone(dialog)
+    check(os.listdir(s.scores_dir) == [], f"files appeared in the score folder: {os.listdir(s.scores_dir)}")
+    s.stop_program(s.program)
+
+    # With a valid file: the game's own caption; Reset with Yes empties it, the file stays.
+    folder = s.new_scores_dir()
+    content = SCORE_FILE_ONE_ENTRY
+    path = os.path.join(folder, "Scores.dat")
+    with open(path, "wb") as f:
+        f.write(content)
+    image, view, lay = s.start_klondike(seed=7, scores_dir=folder)
+    s.menu("HiScores")
+    dialog = s.wait_window("HiScores: Solitaire")
+    geo = s.geometry(dialog)
+    s.focus(dialog)
+    full = s.shot("hiscores-with-entry")
+    listed = full.crop(geo.x, geo.y, geo.w, geo.h * 3 // 4)
+    s.key("Tab", "Tab", "space")
+    question = s.wait_window("Brevanto")
+    s.focus(question)
+    s.shot("reset-question")
+    s.key("alt+y")
+    s.wait_window_gone(question)
+    emptied = s.wait_shot("after-reset",
+                          lambda im: im.crop(geo.x, geo.y, geo.w, geo.h * 3 // 4) != listed,
+                          "the list changed after Reset")
+    check(ink(emptied, geo) < ink(full, geo),
+          "after Reset the list shows no less than before")
+    with open(path, "rb") as f:
+        check(f.read() == content, "Reset changed the score file")
+    # Reopened, the list stays empty.
+    s.focus(dialog)
+    s.key("Escape")
+    s.wait_window_gone(dialog)
+    s.menu("HiScores")
+    dialog = s.wait_window("HiScores: Solitaire")
+    again = s.shot("reopened")
+    check(ink(again, geo) <= ink(emptied, geo) + 0.002,
+          "the reopened list shows more than the emptied one")
+    s.focus(dialog)
+    s.key("Escape")
+    s.wait_window_gone(dialog)
+    with open(path, "rb") as f:
+        check(f.read() == content, "the score file changed")
+
+
+def ink(image, geo):
+    """The share of dark (text) pixels in the upper three quarters of a dialog."""
+    return image.share(geo.x + 4, geo.y + 4, geo.w - 8, geo.h * 3 // 4 - 4,
+                       lambda r, g, b: r + g + b < 200)
+
+
+def scenario_files(s):
+    """Ctrl+S writes an empty file; Alt+F4 ends the program with status 0 and no score file."""
+    image, view, lay = s.start_klondike(seed=9)
+    before = set(s.windows())
+    s.focus(s.main)
+    s.key("ctrl+s")
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        new = [w for w in s.windows() if w not in before]
+        if new:
+            break
+        check(time.monotonic() < deadline, "Ctrl+S opened no file dialog")
+        time.sleep(POLL)
+    dialog = new[0]
+    s.shot("save-dialog")
+    saves = tempfile.mkdtemp(prefix="saves-", dir=s.work)
+    target = os.path.join(saves, "table.brv")
+    s.focus(dialog)
+    # The non-native dialog puts the keyboard in its file-name field.
+    s.xdo("type", "--delay", "10", target)
+    s.key("Return")
+    deadline = time.monotonic() + TIMEOUT
+    while not os.listdir(saves):
+        check(time.monotonic() < deadline, f"no file written into {saves}")
+        time.sleep(POLL)
+    s.wait_window_gone(dialog)
+    written = os.listdir(saves)
+    check(len(written) == 1 and written[0].startswith("table.brv"),
+          f"Ctrl+S wrote {written}, not table.brv")
+    size = os.path.getsize(os.path.join(saves, written[0]))
+    check(size == 0, f"Ctrl+S wrote {size} bytes, not 0")
+
+    s.focus(s.main)
+    s.key("alt+F4")
+    status = s.wait_exit(s.program)
+    check(status == 0, f"the program ended with status {status}")
+    check(os.listdir(s.scores_dir) == [], f"the program wrote {os.listdir(s.scores_dir)}")
+
+
+SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_clock,
+             "menus": scenario_menus, "scores": scenario_scores, "files": scenario_files}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--deal", required=True)
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--failures", required=True)
+    parser.add_argument("scenario", choices=sorted(SCENARIOS))
+    args = parser.parse_args()
+
+    session = Session(args.scenario, args)
+    failed = True
+    try:
+        session.start_display()
+        SCENARIOS[args.scenario](session)
+        failed = False
+        print(f"[{args.scenario}] passed")
+        return 0
+    except Skip as skip:
+        failed = False
+        print(f"[{args.scenario}] SKIPPED: {skip}")
+        return SKIP
+    except Failure as fault:
+        print(f"[{args.scenario}] FAILED: {fault}")
+        return 1
+    except Exception:
+        traceback.print_exc()
+        print(f"[{args.scenario}] FAILED: the harness met an error")
+        return 1
+    finally:
+        session.finish(failed)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
