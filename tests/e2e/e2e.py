@@ -147,14 +147,15 @@ def describe_card(image, x, y):
 
 
 def is_face(image, x, y):
-    """A card face lies at (x, y): mostly white, nothing of the table showing through."""
-    return (image.share(x, y, CARD_W, CARD_H, is_white) > 0.5
+    """A card face lies at (x, y): a white card (three quarters white for pip cards, over a third
+    for the court cards with their framed panel), nothing of the table showing through."""
+    return (image.share(x, y, CARD_W, CARD_H, is_white) > 0.3
             and image.share(x, y, CARD_W, CARD_H, is_green) == 0)
 
 
 def is_back(image, x, y):
-    """A card back lies at (x, y): card-sized, opaque and not a face."""
-    return (image.share(x, y, CARD_W, CARD_H, is_white) < 0.3
+    """A card back lies at (x, y): opaque, hardly any white and not the empty place."""
+    return (image.share(x, y, CARD_W, CARD_H, is_white) < 0.2
             and image.share(x, y, CARD_W, CARD_H, is_green) == 0
             and image.share(x, y, CARD_W, CARD_H, is_red_field) < 0.5)
 
