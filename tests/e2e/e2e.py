@@ -629,9 +629,9 @@ def pick_play_deal(s):
             for b in range(7):
                 if a == b or not fits_column(tops[a], tops[b]):
                     continue
-                refusing = [r for r in range(7) if r not in (a, b)
-                            and not fits_column(tops[a], tops[r])]
                 free_aces = [k for k in aces if k not in (a, b)]
+                refusing = [r for r in range(7) if r not in (a, b, *free_aces[:1])
+                            and not fits_column(tops[a], tops[r])]
                 if refusing and free_aces and tops[a] % 13 != 0:
                     return deal, a, b, refusing[0], free_aces[0]
     raise Failure("no seed from 1 to 400 offers the moves the scenario needs")
