@@ -10,6 +10,8 @@ is printed). A failing scenario keeps its screenshots and the program's output i
 Environment, for showing that a scenario can fail:
     BREVANTO_E2E_KLONDIKE_TITLE   the window name expected for Klondike (default
                                   "Klondike - Brevanto")
+and for looking at a passing run:
+    BREVANTO_E2E_KEEP             keep the screenshots also when the scenario passes
 """
 import argparse
 import ctypes
@@ -279,6 +281,32 @@ def display_in_use(n):
     return os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock")
 
 
+def claim_display(n):
+    """Claims display number n for this scenario against the other scenarios that start at the
+    same moment. An X server that loses the race for a number removes the winner's socket as it
+    gives up, so two of ours must never try the same number."""
+    path = f"/tmp/brevanto-e2e-X{n}.claim"
+    for _ in range(2):
+        try:
+            fd = os.open(path, os.O_CREAT | os.O_EXCL | os.O_WRONLY, 0o644)
+        except FileExistsError:
+            try:
+                with open(path) as f:
+                    owner = int(f.read().strip() or 0)
+                os.kill(owner, 0)
+                return None          # held by a running scenario
+            except (OSError, ValueError):
+                try:                 # left by a scenario that died: take it over
+                    os.unlink(path)
+                except OSError:
+                    pass
+                continue
+        os.write(fd, str(os.getpid()).encode())
+        os.close(fd)
+        return path
+    return None
+
+
 class Session:
     """One scenario: its display, the programs it started, its screenshots and its folder."""
 
@@ -290,6 +318,7 @@ class Session:
         self.shots = []          # (label, Image), latest per label
         self.logs = []           # program output files
         self.display = None
+        self.claim = None        # our claim on the display number
         self.env = None
         self.main = None         # the main window id
         self.failure_dir = os.path.join(args.failures, name)
@@ -332,6 +361,13 @@ class Session:
         for n in candidates:
             if display_in_use(n):
                 continue
+            claim = claim_display(n)
+            if claim is None:
+                continue
+            if display_in_use(n):
+                os.unlink(claim)
+                continue
+            self.claim = claim
             tries += 1
             if tries > 25:
                 break
@@ -339,6 +375,7 @@ class Session:
             proc = self._spawn("Xvfb", ["Xvfb", f":{n}", "-screen", "0", "1280x1024x24",
                                         "-nolisten", "tcp"], dict(os.environ), log)
             if self._display_ready(n, proc):
+                self.logs.append(log)
                 self.display = n
                 self.env = dict(os.environ, DISPLAY=f":{n}")
                 self.env.pop("QT_QPA_PLATFORM", None)
@@ -347,6 +384,8 @@ class Session:
             # Another server took the number between the scan and the start: try the next.
             self._stop(proc)
             self.procs.remove(("Xvfb", proc))
+            os.unlink(self.claim)
+            self.claim = None
         raise Failure("could not start Xvfb on a free display")
 
     def _display_ready(self, n, proc):
@@ -370,11 +409,18 @@ class Session:
     def start_program(self, seed, scores_dir, extra=()):
         cmd = [self.args.program, "--seed", str(seed), "--scores-dir", scores_dir,
                "-geometry", "800x600+0+0", *extra]
-        log = os.path.join(self.work, f"program-{len(self.logs) + 1}.log")
+        runs = sum(1 for what, _ in self.procs if what == "brevanto")
+        log = os.path.join(self.work, f"program-{runs + 1}.log")
         self.logs.append(log)
         self.log(f"starting: {' '.join(cmd)}")
         proc = self._spawn("brevanto", cmd, self.env, log)
         return proc
+
+    def log_tail(self, lines=15):
+        if not self.logs or not os.path.exists(self.logs[-1]):
+            return "(none)"
+        with open(self.logs[-1], errors="replace") as f:
+            return "".join(f.readlines()[-lines:])
 
     def log(self, text):
         print(f"[{self.name}] {text}", flush=True)
@@ -435,7 +481,12 @@ class Session:
     def check_running(self):
         for what, proc in self.procs:
             if what == "brevanto" and proc.poll() is not None and not getattr(proc, "ended_ok", False):
-                raise Failure(f"the program ended unexpectedly with status {proc.returncode}")
+                xvfb = [p for w, p in self.procs if w == "Xvfb"]
+                alive = bool(xvfb) and xvfb[0].poll() is None
+                raise Failure(f"the program ended unexpectedly with status {proc.returncode} "
+                              f"(Xvfb :{self.display} {'running' if alive else 'gone'}, socket "
+                              f"{'there' if os.path.exists(f'/tmp/.X11-unix/X{self.display}') else 'gone'}); "
+                              f"its output ends:\n{self.log_tail()}")
 
     def shot(self, label):
         out = subprocess.run(["import", "-display", f":{self.display}", "-window", "root", "-depth", "8", "ppm:-"],
@@ -471,7 +522,17 @@ class Session:
         image = self.wait_shot("start", lambda im: self.find_view(im) is not None,
                                "the Klondike table's green background")
         view = self.find_view(image)
-        self.log(f"main window {self.geometry(self.main)}, table view {view}")
+        win = self.geometry(self.main)
+        self.log(f"main window {win}, table view {view}")
+        if view.w != 800:
+            # The layout figures hold for a table 800 pixels wide: widen the window by what its
+            # frame and the view's border take, and wait for the table to be laid out again.
+            width = win.w + 800 - view.w
+            self.xdo("windowsize", "--sync", self.main, width, win.h, check_rc=False)
+            image = self.wait_shot("start", lambda im: (self.find_view(im) or Rect(0, 0, 0, 0)).w == 800,
+                                   f"the table 800 pixels wide in a window {width} wide")
+            view = self.find_view(image)
+            self.log(f"main window {self.geometry(self.main)}, table view {view}")
         return image, view, KlondikeLayout(view)
 
     def new_scores_dir(self):
@@ -539,11 +600,6 @@ class Session:
     def keep_failure(self):
         shutil.rmtree(self.failure_dir, ignore_errors=True)
         os.makedirs(self.failure_dir, exist_ok=True)
-        if self.display is not None:
-            try:
-                self.shot("at-failure")
-            except Exception:  # the display may be gone; keep what we have
-                pass
         for i, (label, image) in enumerate(self.shots):
             image.save_png(os.path.join(self.failure_dir, f"{i + 1:02d}-{label}.png"))
         for log in self.logs:
@@ -552,8 +608,15 @@ class Session:
         return self.failure_dir
 
     def finish(self, failed):
+        if failed and self.display is not None:
+            try:
+                self.shot("at-failure")
+            except Exception:  # keep what we have
+                pass
         self.stop_all()
-        if failed:
+        if self.claim:
+            os.unlink(self.claim)
+        if failed or os.environ.get("BREVANTO_E2E_KEEP"):
             where = self.keep_failure()
             self.log(f"screenshots and program output kept in {where}")
         else:
@@ -637,6 +700,17 @@ def pick_play_deal(s):
     raise Failure("no seed from 1 to 400 offers the moves the scenario needs")
 
 
+def check_column_top(image, column, x, top, what):
+    """A column's top card is face up where the fan puts it, or the empty place shows."""
+    if column.cards:
+        y = column.top_y(top)
+        check(is_face(image, x, y), f"{what}: the uncovered card is not turned up "
+              f"({describe_card(image, x, y)})")
+    else:
+        check(is_empty_marker(image, x, top), f"{what}: the empty column shows no empty place "
+              f"({describe_card(image, x, top)})")
+
+
 def scenario_play(s):
     """The stock, a refused and an accepted drag, undo and a double-click to a home."""
     deal, a, b, r, k = pick_play_deal(s)
@@ -702,11 +776,7 @@ def scenario_play(s):
     cols[a].auto_flip()
     image = s.wait_shot("accepted-drag", lambda im: card_at(im, b) == moving,
                         f"{card_name(card[0])} on column {b}")
-    if cols[a].cards:
-        check(is_face(image, col_x(a), cols[a].top_y(col_top)),
-              f"column {a}'s uncovered card is not turned up")
-    else:
-        check(is_empty_marker(image, col_x(a), col_top), f"column {a} does not show its empty place")
+    check_column_top(image, cols[a], col_x(a), col_top, f"column {a}, its card dragged away")
 
     # Ctrl+Z takes it back: column b as before, the card back on column a (on the turned card).
     s.focus(s.main)
@@ -725,8 +795,7 @@ def scenario_play(s):
     cols[k].auto_flip()
     image = s.wait_shot("double-click", lambda im: im.crop(hx, hy, CARD_W, CARD_H) == ace,
                         f"{card_name(ace_value)} on the first home")
-    check(is_face(image, col_x(k), cols[k].top_y(col_top)),
-          f"column {k}: the card under the ace is not turned up")
+    check_column_top(image, cols[k], col_x(k), col_top, f"column {k}, the ace gone")
 
 
 def scenario_clock(s):
@@ -807,63 +876,68 @@ SCORE_FILE_ONE_ENTRY = bytes.fromhex(
 
 def scenario_scores(s):
     """View > HiScores without and with a score file, and Reset."""
-    # Without a file the list is called "Hi Scores" and nothing is written.
-    image, view, lay = s.start_klondike(seed=7)
+    # Without a file the list is called "Hi Scores", shows nothing and nothing is written.
+    s.start_klondike(seed=7)
     s.menu("HiScores")
     dialog = s.wait_window("Hi Scores")
-    s.shot("hiscores-no-file")
+    geo = s.geometry(dialog)
+    empty = s.shot("hiscores-no-file").crop(geo.x, geo.y, geo.w, geo.h)
     s.focus(dialog)
     s.key("Escape")
     s.wait_window_gone(dialog)
-    check(os.listdir(s.scores_dir) == [], f"files appeared in the score folder: {os.listdir(s.scores_dir)}")
+    check(os.listdir(s.scores_dir) == [],
+          f"files appeared in the score folder: {os.listdir(s.scores_dir)}")
     s.stop_program(s.program)
 
-    # With a valid file: the game's own caption; Reset with Yes empties it, the file stays.
+    # With a valid file: the game's own caption and its entry; Reset with Yes empties the list and
+    # leaves the file as it was.
     folder = s.new_scores_dir()
-    content = SCORE_FILE_ONE_ENTRY
     path = os.path.join(folder, "Scores.dat")
     with open(path, "wb") as f:
-        f.write(content)
-    image, view, lay = s.start_klondike(seed=7, scores_dir=folder)
+        f.write(SCORE_FILE_ONE_ENTRY)
+    s.start_klondike(seed=7, scores_dir=folder)
     s.menu("HiScores")
     dialog = s.wait_window("HiScores: Solitaire")
+    check((s.geometry(dialog).w, s.geometry(dialog).h) == (geo.w, geo.h),
+          "the list dialog has another size with a score file")
     geo = s.geometry(dialog)
+    # The list: the dialog above its row of buttons.
+    list_h = geo.h * 4 // 5
+    empty_list = empty[:geo.w * list_h * 3]
+
+    def list_area(im):
+        return im.crop(geo.x, geo.y, geo.w, list_h)
+
+    listed = s.shot("hiscores-with-entry")
+    check(list_area(listed) != empty_list, "the list shows no entry from the file")
     s.focus(dialog)
-    full = s.shot("hiscores-with-entry")
-    listed = full.crop(geo.x, geo.y, geo.w, geo.h * 3 // 4)
-    s.key("Tab", "Tab", "space")
+    s.key("Tab", "Tab", "space")  # from the list past OK to Reset
     question = s.wait_window("Brevanto")
     s.focus(question)
     s.shot("reset-question")
     s.key("alt+y")
     s.wait_window_gone(question)
-    emptied = s.wait_shot("after-reset",
-                          lambda im: im.crop(geo.x, geo.y, geo.w, geo.h * 3 // 4) != listed,
-                          "the list changed after Reset")
-    check(ink(emptied, geo) < ink(full, geo),
-          "after Reset the list shows no less than before")
+    s.wait_shot("after-reset", lambda im: list_area(im) == empty_list,
+                "the list emptied by Reset, as the list of a run without scores")
     with open(path, "rb") as f:
-        check(f.read() == content, "Reset changed the score file")
-    # Reopened, the list stays empty.
+        check(f.read() == SCORE_FILE_ONE_ENTRY, "Reset changed the score file")
+
+    # Opened again, the list stays empty; leaving the program writes nothing.
     s.focus(dialog)
     s.key("Escape")
     s.wait_window_gone(dialog)
     s.menu("HiScores")
     dialog = s.wait_window("HiScores: Solitaire")
-    again = s.shot("reopened")
-    check(ink(again, geo) <= ink(emptied, geo) + 0.002,
-          "the reopened list shows more than the emptied one")
+    s.wait_shot("reopened", lambda im: im.crop(geo.x, geo.y, geo.w, geo.h) == empty,
+                "the reopened list as empty as the one of a run without scores")
     s.focus(dialog)
     s.key("Escape")
     s.wait_window_gone(dialog)
+    s.focus(s.main)
+    s.key("alt+F4")
+    s.wait_exit(s.program)
     with open(path, "rb") as f:
-        check(f.read() == content, "the score file changed")
-
-
-def ink(image, geo):
-    """The share of dark (text) pixels in the upper three quarters of a dialog."""
-    return image.share(geo.x + 4, geo.y + 4, geo.w - 8, geo.h * 3 // 4 - 4,
-                       lambda r, g, b: r + g + b < 200)
+        check(f.read() == SCORE_FILE_ONE_ENTRY, "the score file changed by the end of the run")
 
 
 def scenario_files(s):
