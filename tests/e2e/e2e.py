@@ -804,6 +804,13 @@ def scenario_clock(s):
     pane = s.status_pane(view)
     check(pane.h > 4, f"no status line below the table (pane {pane})")
     idle = image.crop(pane.x, pane.y, pane.w, pane.h)
+    # Before any click the clock stands still: over more than one tick the pane stays as it is.
+    deadline = time.monotonic() + 1.3
+    while time.monotonic() < deadline:
+        still = s.shot("before-click")
+        check(still.crop(pane.x, pane.y, pane.w, pane.h) == idle,
+              "the status line changed before the first click")
+        time.sleep(0.2)
     sx, sy = lay.stock()
     s.click(sx + 30, sy + 40)
     clicked = time.monotonic()
@@ -935,7 +942,8 @@ def scenario_scores(s):
     s.wait_window_gone(dialog)
     s.focus(s.main)
     s.key("alt+F4")
-    s.wait_exit(s.program)
+    status = s.wait_exit(s.program)
+    check(status == 0, f"the program ended with status {status}")
     with open(path, "rb") as f:
         check(f.read() == SCORE_FILE_ONE_ENTRY, "the score file changed by the end of the run")
 
