@@ -38,6 +38,26 @@ configure_and_build() {  # DIR [cmake args...]
   cmake --build "$dir" -j "$(ncpu)"
 }
 
+# Runs ctest in a build folder and adds its counts to the run's totals.
+PASSED=0
+FAILED=0
+run_ctest() {  # DIR [ctest args...]
+  local dir=$1; shift
+  local log="$dir/ctest-output.log" rc=0
+  (cd "$dir" && ctest --output-on-failure "$@") 2>&1 | tee "$log" || rc=$?
+  local total failed
+  total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+  failed=$(sed -n 's/.* \([0-9]*\) tests failed out of.*/\1/p' "$log" | tail -n 1)
+  total=${total:-0}; failed=${failed:-0}
+  PASSED=$((PASSED + total - failed))
+  FAILED=$((FAILED + failed))
+  [ "$rc" -eq 0 ] && [ "$total" -gt 0 ]
+}
+
+summary() {
+  echo "tests: $PASSED passed, $FAILED failed"
+}
+
 case "${1:-}" in
   run)
     shift
@@ -47,12 +67,24 @@ case "${1:-}" in
     ;;
   test)
     install_packages
-    rm -rf build build-asan
+    rm -rf build build-asan build-fuzz
+    status=0
     configure_and_build build
-    (cd build && ctest --output-on-failure -j "$(ncpu)")
+    run_ctest build -j "$(ncpu)" || status=1
     configure_and_build build-asan -DBREVANTO_SANITIZE=ON -DBREVANTO_BENCH=OFF
-    (cd build-asan && ctest --output-on-failure -L unit -j "$(ncpu)")
-    if [ -x tests/fuzz/run.sh ]; then tests/fuzz/run.sh; fi
+    run_ctest build-asan -L unit -j "$(ncpu)" || status=1
+    # The fuzzer's own output is long: keep it in a log and show its end only on a finding.
+    mkdir -p build-fuzz
+    if tests/fuzz/run.sh > build-fuzz/fuzz.log 2>&1; then
+      PASSED=$((PASSED + 1))
+      echo "score-file fuzzing: no finding ($(grep -m1 -o 'Done [0-9]* runs' build-fuzz/fuzz.log || true))"
+    else
+      FAILED=$((FAILED + 1)); status=1
+      tail -n 60 build-fuzz/fuzz.log
+      echo "score-file fuzzing: finding, see build-fuzz/"
+    fi
+    summary
+    exit "$status"
     ;;
   *)
     echo "usage: $0 run [ARGS...] | test" >&2
