@@ -372,8 +372,10 @@ class Session:
             if tries > 25:
                 break
             log = os.path.join(self.work, f"xvfb-{n}.log")
+            # -noreset: without it the server starts over each time its last client leaves
+            # (our readiness probe, a program run), and a program connecting then is refused.
             proc = self._spawn("Xvfb", ["Xvfb", f":{n}", "-screen", "0", "1280x1024x24",
-                                        "-nolisten", "tcp"], dict(os.environ), log)
+                                        "-nolisten", "tcp", "-noreset"], dict(os.environ), log)
             if self._display_ready(n, proc):
                 self.logs.append(log)
                 self.display = n
