@@ -836,9 +836,10 @@ def scenario_menus(s):
     sx, sy = lay.stock()
     wx, wy = lay.waste()
 
-    # Games that are not in the program yet change nothing: the same window name, the same deal.
-    for game in ("Cruel", "Spider", "Freecell"):
-        if game_built(s, game):
+    # The game shown, and games that are not in the program yet, change nothing: the same window
+    # name, the same deal.
+    for game in ("Klondike", "Cruel", "Spider", "Freecell"):
+        if game != "Klondike" and game_built(s, game):
             continue
         waste = s.shot(f"before-{game}").crop(wx, wy, CARD_W + 3 * STEP_ROW, CARD_H)
         s.menu(game)
@@ -848,10 +849,11 @@ def scenario_menus(s):
                             lambda im: im.crop(wx, wy, CARD_W + 3 * STEP_ROW, CARD_H) != waste,
                             f"the stock turned after View > {game}")
         names = s.windows()
+        why = "the game shown" if game == "Klondike" else "not built"
         check(names.get(s.main) == KLONDIKE_TITLE,
-              f"View > {game} (not built) renamed the window to {names.get(s.main)!r}")
+              f"View > {game} ({why}) renamed the window to {names.get(s.main)!r}")
         check(image.crop(view.x, col_top, view.w, view.y + view.h - col_top) == first,
-              f"View > {game} (not built) changed the Klondike columns")
+              f"View > {game} ({why}) changed the Klondike columns")
 
     built = [g for g in ("Golf", "Cruel", "Spider", "Freecell") if game_built(s, g)]
     if not built:
