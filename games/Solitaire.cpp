@@ -128,6 +128,9 @@ BOOL CSolitaire::CheckWin()
 
 void CSolitaire::OnLButtonDown(UINT, CPoint point)
 {
+    // A menu opened from the keyboard while the button was held took the release: that drag
+    // ends where it lies, before the pick is overwritten and its cards stay lifted for good.
+    CancelDrag();
     CPile* pile = FindPile(&point, nullptr);
     if (!pile) return;
     StartClock();

@@ -321,6 +321,25 @@ TEST_F(KlondikeTest, AWasteCardLosesItsStackingMarkWhenDragged)
     EXPECT_EQ(PileText(*Home(0)), "As 2s");
 }
 
+// A menu opened from the keyboard while the button is held takes the release, so the view sees a
+// new press with the old cards still lifted. That drag ends where it lies; the press then does
+// what it always does.
+TEST_F(KlondikeTest, APressEndsADragWhoseReleaseNeverCame)
+{
+    Empty();
+    SetPileText(*Col(0), "Kc");
+    SetPileText(*Col(3), "9h");
+    SetPileText(*Col(5), "Ts");
+    V().OnLButtonDown(0, Top(Col(0)));
+    V().OnMouseMove(0, CPoint(300, 350));
+    ASSERT_TRUE(V().m_dragging);
+
+    Drag(V(), Top(Col(3)), Top(Col(5)));
+    EXPECT_EQ(PileText(*Col(0)), "Kc");
+    EXPECT_EQ(PileText(*Col(5)), "Ts 9h");
+    EXPECT_FALSE(V().m_dragging);
+}
+
 TEST_F(KlondikeTest, TurningAFaceDownCardScoresFiveAndUndoKeepsThePoints)
 {
     theApp.m_bAutoFlip = FALSE;
