@@ -364,6 +364,7 @@ int CDialog::DoModal()
     delete m_controls->dialog;
     m_controls.reset();
     m_widget = nullptr;
+    platform::ActivateAfterModal(parentWidget);
     return m_result;
 }
 

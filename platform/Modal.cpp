@@ -143,6 +143,13 @@ ScriptedAnswer ScriptFileDialog(const std::string& caption, std::string* path)
     return {true, chosen.empty() ? IDCANCEL : IDOK};
 }
 
+void ActivateAfterModal(QWidget* owner)
+{
+    QWidget* next = QApplication::activeModalWidget();
+    if (!next && owner) next = owner->window();
+    if (next && next->isVisible()) next->activateWindow();
+}
+
 }  // namespace platform
 
 namespace {
@@ -202,9 +209,11 @@ int AfxMessageBox(const std::string& text, UINT type)
         QuestionGuard* guard = new QuestionGuard(&box);
         box.installEventFilter(guard);
         box.exec();
+        platform::ActivateAfterModal(MainWidget());
         return box.clickedButton() == yes ? IDYES : IDNO;
     }
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
+    platform::ActivateAfterModal(MainWidget());
     return IDOK;
 }

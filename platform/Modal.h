@@ -7,6 +7,7 @@
 #include <vector>
 
 class CDialog;
+class QWidget;
 
 namespace platform::testing {
 
@@ -50,4 +51,9 @@ struct ScriptedAnswer {
 ScriptedAnswer ScriptMessageBox(const std::string& caption, const std::string& text, unsigned type);
 bool ScriptDialog(CDialog& dlg);  // true: the script handled the dialog (the action has run)
 ScriptedAnswer ScriptFileDialog(const std::string& caption, std::string* path);
+
+// After a modal window has closed: the modal still open beneath it, or else the owner's window,
+// takes the keyboard again. Only a window manager would otherwise hand it back, and without one
+// the keys went nowhere (the frame's accelerators dead until the next click).
+void ActivateAfterModal(QWidget* owner);
 }  // namespace platform

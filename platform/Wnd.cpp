@@ -429,10 +429,12 @@ void CDocument::OnFileSave()
     std::string path = m_pathName;
     if (path.empty()) {
         const platform::ScriptedAnswer scripted = platform::ScriptFileDialog("Save As", &path);
-        if (!scripted.scripted)
+        if (!scripted.scripted) {
             path = QFileDialog::getSaveFileName(MainWindowWidget(), QStringLiteral("Save As"),
                                                 QString::fromStdString(m_title))
                        .toStdString();
+            platform::ActivateAfterModal(MainWindowWidget());
+        }
         if (path.empty()) return;
     }
     // The document stores nothing: the file is written empty.
@@ -449,8 +451,10 @@ void CDocument::OnFileOpen()
 {
     std::string path;
     const platform::ScriptedAnswer scripted = platform::ScriptFileDialog("Open", &path);
-    if (!scripted.scripted)
+    if (!scripted.scripted) {
         path = QFileDialog::getOpenFileName(MainWindowWidget(), QStringLiteral("Open")).toStdString();
+        platform::ActivateAfterModal(MainWindowWidget());
+    }
     if (path.empty()) return;
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -52,7 +53,7 @@ void AddPromptTemplate()
 
 class PromptDlg : public CDialog {
 public:
-    PromptDlg() : CDialog(kPromptDlg) {}
+    explicit PromptDlg(CWnd* parent = nullptr) : CDialog(kPromptDlg, parent) {}
     std::string m_name;
     std::string m_prompt;
     int m_suits = 0;
@@ -388,6 +389,48 @@ TEST(RealDialog, TheCloseBoxCancels)
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.m_name, "Anna");
+}
+
+namespace {
+
+class OwnerView : public CView {
+public:
+    void OnDraw(CDC*) override {}
+};
+
+}  // namespace
+
+// Closing a modal hands the keyboard back to the window beneath it: a question to the dialog it
+// was asked from, the dialog to its owner, whose accelerators then work without a click first.
+// The window system alone does this only where a window manager runs.
+TEST(RealDialog, ClosingHandsTheKeyboardBackToTheWindowBeneath)
+{
+    AddPromptTemplate();
+    OwnerView owner;
+    ASSERT_TRUE(owner.Create(nullptr, CRect(0, 0, 300, 200), 1));
+    owner.ShowWindow(TRUE);
+    QWidget* ownerWindow = owner.GetWidget()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ownerWindow));
+
+    PromptDlg dlg(&owner);
+    bool questionShown = false;
+    bool dialogActiveAgain = false;
+    OnceOpen([&](QDialog* d) {
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            questionShown = box != nullptr;
+            if (box) box->button(QMessageBox::No)->click();
+        });
+        dlg.ClickButton(kReset);
+        dialogActiveAgain = QTest::qWaitForWindowActive(d, 1000);
+        QTest::keyClick(d->focusWidget(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(questionShown);
+    EXPECT_EQ(dlg.m_resetAnswer, IDNO);
+    EXPECT_TRUE(dialogActiveAgain);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(ownerWindow, 1000));
+    EXPECT_EQ(QApplication::activeWindow(), ownerWindow);
 }
 
 // The program's own About box: its template marks no tab stop, so the first control that can
