@@ -2,6 +2,7 @@
 
 #include "app/Brevanto.h"
 #include "res/resource.h"
+#include "table/Layout.h"
 #include "table/Rules.h"
 
 BEGIN_MESSAGE_MAP(CGolf, CCardgame)
@@ -47,15 +48,10 @@ void CGolf::LayoutTable()
 
     CRect client;
     GetClientRect(&client);
-    const int width = client.Width();
     const int cw = theApp.m_cardWidth;
     const int ch = theApp.m_cardHeight;
 
-    int step = static_cast<int>(width * 0.13333333333333333);
-    if (step < cw + 2) step = cw + 2;
-    int left = (width - 7 * step) / 2;
-    if (left < 2) left = 2;
-    const int gap = ch / 5;
+    const auto [step, left, gap] = SevenColumnGrid(client.Width(), cw, ch);
 
     // The columns hang from the top; the lower part of their rectangles lies under the stock and
     // the waste, which come first in table order and take the presses there.

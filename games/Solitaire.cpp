@@ -2,6 +2,7 @@
 
 #include "app/Brevanto.h"
 #include "res/resource.h"
+#include "table/Layout.h"
 #include "table/Rules.h"
 
 BEGIN_MESSAGE_MAP(CSolitaire, CCardgame)
@@ -50,15 +51,10 @@ void CSolitaire::LayoutTable()
 
     CRect client;
     GetClientRect(&client);
-    const int width = client.Width();
     const int cw = theApp.m_cardWidth;
     const int ch = theApp.m_cardHeight;
 
-    int step = static_cast<int>(width * 0.13333333333333333);
-    if (step < cw + 2) step = cw + 2;
-    int left = (width - 7 * step) / 2;
-    if (left < 2) left = 2;
-    const int gap = ch / 5;
+    const auto [step, left, gap] = SevenColumnGrid(client.Width(), cw, ch);
 
     m_stock->m_rect = CRect(left, gap, left + cw, gap + ch);
     const int wasteLeft = left + step;

@@ -15,6 +15,7 @@
 
 #include "app/Brevanto.h"
 #include "platform/CardArt.h"
+#include "table/Card.h"
 #include "platform/ImageResources.h"
 #include "table/Pile.h"
 
@@ -22,15 +23,6 @@ namespace {
 
 constexpr int kGap = 8;
 constexpr int kMargin = 16;
-
-void Blit(CDC* dc, CBitmap* bmp, int x, int y)
-{
-    CDC mem;
-    mem.CreateCompatibleDC(dc);
-    CBitmap* old = mem.SelectObject(bmp);
-    dc->BitBlt(x, y, theApp.m_cardWidth, theApp.m_cardHeight, &mem, 0, 0, SRCCOPY);
-    mem.SelectObject(old);
-}
 
 void Label(CDC* dc, int x, int y, const char* text)
 {
@@ -149,11 +141,11 @@ int main(int argc, char** argv)
     CImageDC dc(sheetWidth, sheetHeight, ratio);
     dc.FillSolidRect(CRect(0, 0, sheetWidth, sheetHeight), RGB(0, 127, 0));
     for (int v = 0; v < 52; ++v)
-        Blit(&dc, &theApp.m_bmpCards[v], kMargin + (v % 13) * (w + kGap), kMargin + (v / 13) * (h + kGap));
+        DrawCardImage(&dc, &theApp.m_bmpCards[v], kMargin + (v % 13) * (w + kGap), kMargin + (v / 13) * (h + kGap));
     const int extrasTop = kMargin + 4 * (h + kGap);
-    Blit(&dc, &theApp.m_bmpBack, kMargin, extrasTop);
-    Blit(&dc, &theApp.m_bmpEmpty, kMargin + (w + kGap), extrasTop);
-    Blit(&dc, &theApp.m_bmpDeal, kMargin + 2 * (w + kGap), extrasTop);
+    DrawCardImage(&dc, &theApp.m_bmpBack, kMargin, extrasTop);
+    DrawCardImage(&dc, &theApp.m_bmpEmpty, kMargin + (w + kGap), extrasTop);
+    DrawCardImage(&dc, &theApp.m_bmpDeal, kMargin + 2 * (w + kGap), extrasTop);
 
     DrawSampleTable(&dc, kMargin, tableTop);
 
