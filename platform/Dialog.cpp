@@ -333,6 +333,7 @@ QWidget* CDialog::CreateWidget(QWidget* parentWidget)
 int CDialog::DoModal()
 {
     if (m_open) return -1;
+    AfxCancelMouseHolder();
     QWidget* parentWidget = m_parent ? m_parent->GetWidget() : nullptr;
     if (!parentWidget) {
         CWinApp* app = AfxGetApp();

@@ -192,6 +192,7 @@ QWidget* MainWidget()
 int AfxMessageBox(const std::string& text, UINT type)
 {
     const std::string caption = ApplicationName();
+    AfxCancelMouseHolder();
     if (const platform::ScriptedAnswer s = platform::ScriptMessageBox(caption, text, type); s.scripted)
         return s.answer;
 

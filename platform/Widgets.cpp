@@ -59,12 +59,15 @@ void ClientWidget::paintEvent(QPaintEvent* event)
 void ClientWidget::mousePressEvent(QMouseEvent* event)
 {
     if (!m_owner || event->button() != Qt::LeftButton) return;
+    AfxSetMouseHolder(m_owner);
     m_owner->DispatchPoint(MsgKind::LButtonDown, MouseFlags(event), ClientPoint(event));
 }
 
 void ClientWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!m_owner || event->button() != Qt::LeftButton) return;
+    // The release reaches its window: nothing to cancel if the handler opens a modal window.
+    AfxSetMouseHolder(nullptr);
     m_owner->DispatchPoint(MsgKind::LButtonUp, MouseFlags(event), ClientPoint(event));
 }
 
@@ -74,6 +77,7 @@ void ClientWidget::mouseDoubleClickEvent(QMouseEvent* event)
     // Qt delivers the second press of a double-click only as this event; a window class without
     // double-clicks sees it as an ordinary press.
     const MsgKind kind = m_owner->ReceivesDoubleClicks() ? MsgKind::LButtonDblClk : MsgKind::LButtonDown;
+    AfxSetMouseHolder(m_owner);
     m_owner->DispatchPoint(kind, MouseFlags(event), ClientPoint(event));
 }
 

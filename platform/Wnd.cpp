@@ -107,8 +107,22 @@ struct CWnd::WindowState {
 
 CWnd::CWnd() = default;
 
+namespace {
+CWnd* g_mouseHolder = nullptr;
+}
+
+void AfxSetMouseHolder(CWnd* wnd) { g_mouseHolder = wnd; }
+
+void AfxCancelMouseHolder()
+{
+    CWnd* holder = g_mouseHolder;
+    g_mouseHolder = nullptr;
+    if (holder) holder->OnCancelMode();
+}
+
 CWnd::~CWnd()
 {
+    if (g_mouseHolder == this) g_mouseHolder = nullptr;
     // The widget goes with the object; OnNcDestroy is not called from here.
     ReleaseWidget(true);
 }
@@ -242,6 +256,7 @@ void CWnd::ReleaseWidget(bool deleteIt)
 
 void CWnd::WidgetDestroyed()
 {
+    if (g_mouseHolder == this) g_mouseHolder = nullptr;
     // The widget went away with its parent: the window's end, as when it is destroyed.
     ReleaseWidget(false);
     OnNcDestroy();
@@ -428,6 +443,7 @@ void CDocument::OnFileSave()
 {
     std::string path = m_pathName;
     if (path.empty()) {
+        AfxCancelMouseHolder();
         const platform::ScriptedAnswer scripted = platform::ScriptFileDialog("Save As", &path);
         if (!scripted.scripted) {
             path = QFileDialog::getSaveFileName(MainWindowWidget(), QStringLiteral("Save As"),
@@ -450,6 +466,7 @@ void CDocument::OnFileSave()
 void CDocument::OnFileOpen()
 {
     std::string path;
+    AfxCancelMouseHolder();
     const platform::ScriptedAnswer scripted = platform::ScriptFileDialog("Open", &path);
     if (!scripted.scripted) {
         path = QFileDialog::getOpenFileName(MainWindowWidget(), QStringLiteral("Open")).toStdString();
@@ -671,7 +688,10 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, CCreateContext* context)
                 QObject::connect(action, &QAction::triggered, [this, id] { OnCommand(id); });
                 m_parts->items.emplace_back(action, id);
             }
-            QObject::connect(m, &QMenu::aboutToShow, [this] { UpdateMenuItems(); });
+            QObject::connect(m, &QMenu::aboutToShow, [this] {
+                AfxCancelMouseHolder();
+                UpdateMenuItems();
+            });
             QObject::connect(m, &QMenu::hovered, [this](QAction* a) { SetMessageText(Prompt(a->data().toUInt())); });
             QObject::connect(m, &QMenu::aboutToHide,
                              [this] { SetMessageText(StringOr(AFX_IDS_IDLEMESSAGE, "Ready")); });

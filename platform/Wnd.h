@@ -78,6 +78,12 @@ struct CREATESTRUCT {
 std::string AfxRegisterWndClass(UINT classStyle, int cursor = IDC_ARROW, const CBrush* background = nullptr,
                                 int icon = 0);
 
+// The window that holds the mouse between a left press on it and the release (platform use).
+void AfxSetMouseHolder(CWnd* wnd);
+// A modal window or a menu is about to open: the window holding the mouse gets OnCancelMode and
+// lets it go. Message boxes, dialogs, file dialogs and menus call it before they show.
+void AfxCancelMouseHolder();
+
 // ---- CWnd -----------------------------------------------------------------------------------
 
 class CWnd : public CCmdTarget {
@@ -125,6 +131,9 @@ public:
     // Events from the platform: through the message map, then the window's own behaviour.
     virtual void OnPaint(CDC* dc);  // called with a surface clipped to the area being painted
     virtual void OnNcDestroy() {}   // the window is gone; a view deletes itself here
+    // The window holds the mouse (the left button went down on it and has not come up) and a
+    // modal window or a menu takes the mouse away: the release will never reach this window.
+    virtual void OnCancelMode() {}
 
     QWidget* GetWidget() const { return m_widget; }
     COLORREF GetBackgroundColour() const { return m_background; }

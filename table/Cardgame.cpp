@@ -231,6 +231,8 @@ CPile* CCardgame::DropLifted(CPoint point, const DropRuleFrom& canDrop)
     return nullptr;
 }
 
+void CCardgame::OnCancelMode() { CancelDrag(); }
+
 void CCardgame::CancelDrag()
 {
     if (!m_dragging) return;

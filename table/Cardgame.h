@@ -67,6 +67,9 @@ public:
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnDraw(CDC* dc) override;
+    // A modal window or a menu took the mouse in the middle of a drag: the release will not come,
+    // so the drag ends here with the cards where they lie.
+    void OnCancelMode() override;
 
     void ClearUndo();
     // Empties the undo list and every pile; the table keeps its piles. A drag in progress ends

@@ -1,6 +1,7 @@
 // The table base in a window: its class and colour, repaint areas, the clock's timer, the posted
 // new deal after a won double-click, and the painted table.
 #include <QCoreApplication>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -91,6 +92,34 @@ TEST_F(WindowTableTest, DragRepaintsTheAreaTheCardsLeaveAndEnter)
     t.OnLButtonUp(0, {110, 190});
     EXPECT_EQ(PileText(*t.m_col2), "Jc Th");
     EXPECT_EQ(Pending(), (Areas{Area(t.m_col1->m_rect, TRUE), Area(CRect(100, 185, 171, 301), TRUE), Area(t.m_col2->m_rect, TRUE)}));
+}
+
+// Ctrl+S or a menu opened from the keyboard with the button held takes the mouse: the release never
+// reaches the table. The drag ends as the modal window opens, so no card stays lifted and nothing
+// follows the pointer afterwards; a drag whose release did come is not touched by a later modal.
+TEST_F(WindowTableTest, AModalWindowOpeningDuringADragEndsIt)
+{
+    t.Set(t.m_col1, "Ks* Qd Jc Th");
+    QTest::mousePress(t.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 180));
+    ASSERT_TRUE(t.m_dragging);
+    pt::AnswerMessageBox(IDOK);
+    AfxMessageBox("a modal window opens");
+    EXPECT_FALSE(t.m_dragging);
+    EXPECT_EQ(PileText(*t.m_col1), "Ks* Qd Jc Th");  // no card marked lifted ('+')
+    t.ClearPendingInvalidations();
+    t.OnMouseMove(0, {300, 300});
+    EXPECT_TRUE(Pending().empty());
+
+    // Released normally: the mouse is no longer held, and a modal afterwards changes nothing.
+    QTest::mousePress(t.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 180));
+    ASSERT_TRUE(t.m_dragging);
+    QTest::mouseRelease(t.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 180));
+    EXPECT_FALSE(t.m_dragging);
+    t.ClearPendingInvalidations();
+    pt::AnswerMessageBox(IDOK);
+    AfxMessageBox("another");
+    EXPECT_TRUE(Pending().empty());
+    EXPECT_EQ(PileText(*t.m_col1), "Ks* Qd Jc Th");
 }
 
 TEST_F(WindowTableTest, MoveHomeRepaintsTheHomeWithoutErasingAndTheSourceErased)
