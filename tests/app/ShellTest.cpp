@@ -192,10 +192,12 @@ TEST_F(ShellTest, MenuHoldsItsItemsInOrderWithTheirChecks)
         ASSERT_NE(menu, nullptr);
         QList<QAction*> items = menu->actions();
         ASSERT_EQ(items.size(), static_cast<qsizetype>(menus[m].second.size())) << menus[m].first.toStdString();
-        for (size_t i = 0; i < items.size(); ++i) {
-            const QString& want = menus[m].second[i];
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const QString& want = menus[m].second[static_cast<size_t>(i)];
             EXPECT_EQ(items[i]->isSeparator(), want.isEmpty()) << want.toStdString();
-            if (!want.isEmpty()) EXPECT_EQ(items[i]->text(), want);
+            if (!want.isEmpty()) {
+                EXPECT_EQ(items[i]->text(), want);
+            }
         }
     }
 

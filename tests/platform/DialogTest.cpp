@@ -460,5 +460,6 @@ TEST(AboutBox, ShowsItsTextsAndIconAndClosesWithEnter)
     EXPECT_EQ(texts.front(), "About Brevanto");
     EXPECT_TRUE(okHasFocus);
     QImage icon;
-    if (platform::LoadImageResource("IDR_MAINFRAME", &icon)) EXPECT_TRUE(iconShown);
+    ASSERT_TRUE(platform::LoadImageResource("IDR_MAINFRAME", &icon));
+    EXPECT_TRUE(iconShown);
 }

@@ -134,15 +134,6 @@ QAction* FindItem(QMenu* menu, const char* text)
     return nullptr;
 }
 
-bool WaitFor(const std::function<bool()>& done, int ms = 2000)
-{
-    for (int waited = 0; waited < ms; waited += 5) {
-        if (done()) return true;
-        QTest::qWait(5);
-    }
-    return done();
-}
-
 // A heap frame with its document and first view, as the document template makes them.
 class FrameTest : public ::testing::Test {
 protected:
@@ -188,8 +179,8 @@ TEST_F(FrameTest, MenuBarHoldsTheResourceMenuWithExactTexts)
     EXPECT_EQ(view, (QStringList{"Klondike", "Cruel", "Golf", "Spider", "Freecell", "-", "HiScores", "-", "&Status Bar"}));
 
     QImage icon;
-    if (platform::LoadImageResource("IDR_MAINFRAME", &icon))
-        EXPECT_FALSE(m_frame->GetWindowWidget()->windowIcon().isNull());
+    ASSERT_TRUE(platform::LoadImageResource("IDR_MAINFRAME", &icon));
+    EXPECT_FALSE(m_frame->GetWindowWidget()->windowIcon().isNull());
 }
 
 TEST_F(FrameTest, CommandsTakeTheRouteViewDocumentFrameApplication)
