@@ -146,7 +146,7 @@ std::string UsageText(const std::function<bool(UINT)>& isPlayable)
         games += g.name;
     }
     return "Usage: brevanto [options] [file]\n"
-           "Five patience games in one window.\n"
+           "Patience games in one window, played with the mouse.\n"
            "\n"
            "Options:\n"
            "  --game " + games + "\n"
