@@ -14,7 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core
-  xvfb xdotool imagemagick x11-xserver-utils x11-utils
+  xvfb xdotool imagemagick x11-xserver-utils x11-utils python3
 )
 
 install_packages() {
