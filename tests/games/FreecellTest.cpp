@@ -189,6 +189,8 @@ TEST_F(FreecellTest, DropRules)
         {"2d", 1, PILE_SINGLE, "Ac", 0},     // another suit
         {"3c", 1, PILE_SINGLE, "Ac", 0},
         {"Ad", 1, PILE_SINGLE, "Kc", 0},     // the next value, but a new suit
+        {"2c Ad", 2, PILE_SINGLE, "Ac", 0},  // a home takes a card dragged alone
+        {"Kh", 1, PILE_STOCK, "", 0},
     };
     for (const Case& c : cases) {
         auto source = testsupport::MakePile(PILE_COLUMN, c.source);
@@ -197,12 +199,6 @@ TEST_F(FreecellTest, DropRules)
         EXPECT_EQ(V().CanDrop(source.get(), lowest, c.count, target.get(), target->GetTop()), c.expected)
             << c.source << " x" << c.count << " onto " << c.target << " (kind " << c.kind << ")";
     }
-    // A home takes a card dragged alone: the two of clubs with a red ace on it stays off the ace.
-    auto run = testsupport::MakePile(PILE_COLUMN, "2c Ad");
-    auto home = testsupport::MakePile(PILE_SINGLE, "Ac");
-    EXPECT_EQ(V().CanDrop(run.get(), run->m_cards.front().get(), 2, home.get(), home->GetTop()), 0);
-    auto stock = testsupport::MakePile(PILE_STOCK, "");
-    EXPECT_EQ(V().CanDrop(run.get(), run->GetTop(), 1, stock.get(), nullptr), 0);
 }
 
 // A press lifts a free cell's card, or a column card with everything above it when that is one
@@ -396,17 +392,15 @@ TEST_F(FreecellTest, AHomeRefusesARun)
     EXPECT_EQ(V().m_score, 20);
 }
 
-// A press and release at the same point drop nothing, even where every neighbour would take the
-// cards: the drag area does not reach the next pile.
+// A press and release at the same point drop nothing, though the piles beside would take the
+// cards: the drag area does not reach them.
 TEST_F(FreecellTest, APressAndReleaseInPlaceMoveNothing)
 {
     Empty();
-    SetPileText(*Col(0), "9h");
+    SetPileText(*Col(0), "Qd");
     SetPileText(*Col(1), "Kc Qh Js");
-    SetPileText(*Col(2), "Td");
-    SetPileText(*Col(3), "Kh");
+    SetPileText(*Col(2), "Ks");
     SetPileText(*Cell(1), "Ac");
-    SetPileText(*Home(0), "");
     const std::vector<std::string> before = Table();
     const CPoint places[] = {Top(Col(1)), At(Col(1), 1), At(Col(1), 0), Top(Cell(1)), Top(Col(0))};
     for (const CPoint& p : places) {
@@ -778,10 +772,7 @@ FreecellPosition PositionOf(CFreecell& view)
 TEST_F(FreecellTest, WinsASeededDealAndEntersTheHiScores)
 {
     HiScoreTableGuard scores(theApp.m_hiScoreTables[4]);
-    theApp.m_hiScoreTables[4].m_entries.clear();
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "freecell-win-scores";
-    std::filesystem::remove_all(dir);
-    theApp.m_dataDir = dir.string() + "/";
+    const std::filesystem::path dir = scores.EmptyInFreshFolder("freecell-win-scores");
 
     std::vector<FreecellMove> moves;
     unsigned seed = 1;
@@ -793,11 +784,7 @@ TEST_F(FreecellTest, WinsASeededDealAndEntersTheHiScores)
     ASSERT_FALSE(moves.empty()) << "no deal won in the seeds tried";
     SCOPED_TRACE("seed " + std::to_string(seed - 1));
 
-    platform::testing::AnswerDialog([](CDialog& prompt) {
-        prompt.SetDlgItemText(IDC_NAME, "Celia");
-        prompt.ClickButton(IDOK);
-    });
-    platform::testing::AnswerDialog([](CDialog& list) { list.ClickButton(IDOK); });
+    AnswerNamePromptAndList("Celia");
 
     FreecellPosition expected = PositionOf(V());
     std::vector<CPile*> piles;
@@ -828,16 +815,7 @@ TEST_F(FreecellTest, WinsASeededDealAndEntersTheHiScores)
     EXPECT_EQ(scoreBeforeLast, 510);
     EXPECT_EQ(V().m_score, 510 + 10 - 2 + 4200);
 
-    const auto& entries = theApp.m_hiScoreTables[4].m_entries;
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries.front()->m_name, "Celia");
-    EXPECT_EQ(entries.front()->m_score, V().m_score);
-    EXPECT_EQ(entries.front()->m_seconds, 100);
-    EXPECT_EQ(platform::testing::UnansweredCount(), 0);
-    EXPECT_TRUE(std::filesystem::exists(dir / "Scores.dat"));
-    for (const auto& shown : platform::testing::ShownModals())
-        for (const auto& text : shown.texts) EXPECT_EQ(text.find("You did it!"), std::string::npos);
-    std::filesystem::remove_all(dir);
+    ExpectSoleHiScore(theApp.m_hiScoreTables[4], "Celia", V().m_score, 100, dir);
 }
 
 }  // namespace
