@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <queue>
+#include <random>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -816,6 +817,70 @@ TEST_F(FreecellTest, WinsASeededDealAndEntersTheHiScores)
     EXPECT_EQ(V().m_score, 510 + 10 - 2 + 4200);
 
     ExpectSoleHiScore(theApp.m_hiScoreTables[4], "Celia", V().m_score, 100, dir);
+}
+
+// A player who presses, drags, double-clicks, undoes and deals again at random places, the
+// commands also with the button held, and wins now and then: the table stays one whole deck, the homes build up by suit, a cell
+// never holds two cards, and nothing stays lifted once the drag is over.
+TEST_F(FreecellTest, RandomPlayKeepsTheTableWhole)
+{
+    HiScoreTableGuard scores(theApp.m_hiScoreTables[4]);
+    scores.FillUnbeatable();
+    std::mt19937 random(13);
+    const auto point = [&random] {
+        return CPoint(std::uniform_int_distribution<int>(-10, 810)(random),
+                      std::uniform_int_distribution<int>(-10, 610)(random));
+    };
+    const auto check = [this](int step) {
+        ASSERT_EQ(CountCards(V()), 52) << "step " << step;
+        std::vector<bool> seen(52, false);
+        int lifted = 0;
+        for (auto& pile : V().m_piles) {
+            for (auto& card : pile->m_cards) {
+                ASSERT_FALSE(seen[card->m_value]) << "step " << step << ": " << testsupport::CardText(card->m_value);
+                seen[card->m_value] = true;
+                lifted += card->IsLifted() ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(lifted, V().m_dragging ? 1 : 0) << "step " << step;
+        for (CPile* cell : V().m_cells) EXPECT_LE(cell->GetCount(), 1) << "step " << step;
+        for (CPile* home : V().m_homes) {
+            int expected = home->IsEmpty() ? 0 : home->m_cards.front()->m_value;
+            EXPECT_EQ(expected % 13, 0) << "step " << step << ": " << PileText(*home);
+            for (auto& card : home->m_cards) EXPECT_EQ(card->m_value, expected++) << "step " << step;
+        }
+    };
+    std::vector<CPile*> piles;
+    for (auto& pile : V().m_piles) piles.push_back(pile.get());
+    for (int step = 0; step < 20000; ++step) {
+        switch (std::uniform_int_distribution<int>(0, 15)(random)) {
+        case 0: case 1: case 2: V().OnLButtonDown(0, point()); break;
+        case 3: case 4: V().OnMouseMove(0, point()); break;
+        case 5: case 6: V().OnLButtonUp(0, point()); break;
+        case 7: V().OnLButtonDblClk(0, point()); break;
+        case 8: V().OnUndo(); break;
+        default: {
+            // A legal move now and then, so that the table gets played; rarely a new deal.
+            if (random() % 300 == 0) {
+                V().OnNewGame();
+                break;
+            }
+            const std::vector<FreecellMove> moves = LegalMoves(PositionOf(V()));
+            if (moves.empty() || V().m_dragging) break;
+            const FreecellMove& m = moves[random() % moves.size()];
+            CPile* from = piles[m.from];
+            if (m.to >= FreecellPosition::kHome && m.to < FreecellPosition::kCell && random() % 2)
+                DoubleClick(V(), Top(from));
+            else
+                DragOnto(from, from->GetCount() - m.count, piles[m.to]);
+            break;
+        }
+        }
+        LayoutAll(V());
+        check(step);
+        if (HasFatalFailure()) return;
+        if (platform::testing::PendingAnswerCount() == 0) platform::testing::AnswerMessageBox(IDNO);
+    }
 }
 
 }  // namespace
