@@ -1,7 +1,6 @@
 #include "games/Freecell.h"
 
 #include <iterator>
-#include <memory>
 
 #include "app/Brevanto.h"
 #include "res/resource.h"
