@@ -3,6 +3,7 @@
 
 #include <iterator>
 
+#include "games/Freecell.h"
 #include "games/Golf.h"
 #include "games/Solitaire.h"
 #include "platform/App.h"
@@ -37,7 +38,7 @@ const GameEntry kGames[] = {
     {ID_VIEW_CRUEL, nullptr},
     {ID_VIEW_GOLF, RUNTIME_CLASS(CGolf)},
     {ID_VIEW_SPIDER, nullptr},
-    {ID_VIEW_FREECELL, nullptr},
+    {ID_VIEW_FREECELL, RUNTIME_CLASS(CFreecell)},
 };
 
 }  // namespace

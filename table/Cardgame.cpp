@@ -241,6 +241,8 @@ void CCardgame::CancelDrag()
 
 void CCardgame::OnLButtonDblClk(UINT, CPoint point)
 {
+    // A drag whose release never came ends where it lies, before the pick is overwritten.
+    CancelDrag();
     CPile* pile = FindPile(&point, nullptr);
     if (!pile) return;
     StartClock();

@@ -28,6 +28,7 @@ import zlib
 
 SKIP = 77
 GREEN = (0, 127, 0)          # the Klondike table
+TEAL = (0, 127, 127)         # the Freecell table
 CARD_W, CARD_H = 71, 96      # the card image set
 STEP_FACE_UP, STEP_ROW, STEP_FACE_DOWN = 20, 15, 5
 TIMEOUT = 10.0               # the longest wait for anything the program should show
@@ -541,22 +542,23 @@ class Session:
         path = tempfile.mkdtemp(prefix="scores-", dir=self.work)
         return path
 
-    def find_view(self, image):
-        """The table view inside the main window, found by its background colour."""
+    def find_view(self, image, colour=GREEN):
+        """The table view inside the main window, found by its background colour (Klondike's
+        green unless told)."""
         win = self.geometry(self.main)
         x = win.x + 5
         top = next((y for y in range(max(0, win.y), min(image.height, win.y + win.h))
-                    if image.pixel(x, y) == GREEN), None)
+                    if image.pixel(x, y) == colour), None)
         if top is None:
             return None
         row = top + 3
         left = next((c for c in range(max(0, win.x), min(image.width, win.x + win.w))
-                     if image.pixel(c, row) == GREEN), None)
+                     if image.pixel(c, row) == colour), None)
         right = left
-        while right + 1 < image.width and image.pixel(right + 1, row) == GREEN:
+        while right + 1 < image.width and image.pixel(right + 1, row) == colour:
             right += 1
         bottom = top
-        while bottom + 1 < image.height and image.pixel(left + 3, bottom + 1) == GREEN:
+        while bottom + 1 < image.height and image.pixel(left + 3, bottom + 1) == colour:
             bottom += 1
         return Rect(left, top, right - left + 1, bottom - top + 1)
 
@@ -991,8 +993,124 @@ def scenario_files(s):
     check(os.listdir(s.scores_dir) == [], f"the program wrote {os.listdir(s.scores_dir)}")
 
 
+# ---------------------------------------------------------------------------------------------
+# Freecell
+
+class FreecellLayout:
+    """Where the Freecell piles lie for a view, in screen coordinates."""
+
+    def __init__(self, view):
+        self.view = view
+        self.step = max(view.w * 2 // 17, CARD_W + 2)
+        self.left = max(int((view.w - 8 * self.step) / 2), 2)
+        self.gap = CARD_H // 5
+
+    def column(self, i):
+        return (self.view.x + self.left + i * self.step, self.view.y + CARD_H + 2 * self.gap)
+
+    def cell(self, i):
+        return (self.view.x + self.left + i * self.step, self.view.y + self.gap)
+
+    def home(self, i):
+        return (self.view.x + self.left + 7 * self.step - i * (CARD_W + 2), self.view.y + self.gap)
+
+
+def freecell_columns(klondike):
+    """The Freecell deal of a seed, from the Klondike deal of the same seed: both deal one shuffled
+    deck, Klondike row by row from the top, Freecell column by column, seven cards to each of the
+    first four columns and six to the others. Columns bottom first."""
+    cols = klondike["columns"]
+    order = [cols[c].cards[r][0] for r in range(7) for c in range(r, 7)]
+    order += list(reversed(klondike["stock"]))
+    columns, start = [], 0
+    for j in range(8):
+        n = 7 if j < 4 else 6
+        columns.append(order[start:start + n])
+        start += n
+    return columns
+
+
+def start_freecell(s, seed):
+    """Starts the program on Freecell and waits for its teal table, 800 pixels wide; returns
+    (image, view, layout)."""
+    s.scores_dir = s.new_scores_dir()
+    s.program = s.start_program(seed, s.scores_dir, ("--game", "freecell"))
+    s.main = s.wait_window(TITLES["Freecell"])
+    s.focus(s.main)
+    image = s.wait_shot("start", lambda im: s.find_view(im, TEAL) is not None,
+                        "the Freecell table's teal background")
+    view = s.find_view(image, TEAL)
+    if view.w != 800:
+        width = s.geometry(s.main).w + 800 - view.w
+        s.xdo("windowsize", "--sync", s.main, width, s.geometry(s.main).h, check_rc=False)
+        image = s.wait_shot("start", lambda im: (s.find_view(im, TEAL) or Rect(0, 0, 0, 0)).w == 800,
+                            f"the Freecell table 800 pixels wide in a window {width} wide")
+        view = s.find_view(image, TEAL)
+    s.log(f"Freecell table view {view}")
+    return image, view, FreecellLayout(view)
+
+
+def scenario_freecell(s):
+    """A Freecell deal: a column's top card dragged to a free cell, the ace it uncovers sent home
+    by a double-click."""
+    if not game_built(s, "Freecell"):
+        raise Skip("Freecell is not built yet (games/Freecell.cpp missing)")
+    for deal in read_deals(s.args.deal, 1, 400):
+        columns = freecell_columns(deal)
+        found = [c for c in range(8) if columns[c][-2] % 13 == 0 and columns[c][-1] % 13 != 0]
+        if found:
+            break
+    else:
+        raise Failure("no seed from 1 to 400 deals an ace just under a column's top card")
+    c = found[0]
+    cards = columns[c]
+    s.log(f"seed {deal['seed']}: {card_name(cards[-1])} from column {c} to a cell, then "
+          f"{card_name(cards[-2])} home")
+    image, view, lay = start_freecell(s, deal["seed"])
+    check((lay.step, lay.left, lay.gap) == (94, 24, 19),
+          f"layout step/left/gap {lay.step}/{lay.left}/{lay.gap}")
+
+    # The deal: every column's top card face up at its fan step, the cells and homes empty.
+    for i in range(8):
+        x, y = lay.column(i)
+        top_y = y + STEP_FACE_UP * (len(columns[i]) - 1)
+        check(is_face(image, x, top_y), f"column {i}: no face at its top card ({describe_card(image, x, top_y)})")
+        check(image.pixel(x + 30, top_y + CARD_H) == TEAL, f"column {i} holds more than {len(columns[i])} cards")
+    for i in range(4):
+        for what, (x, y) in ((f"cell {i}", lay.cell(i)), (f"home {i}", lay.home(i))):
+            check(is_empty_marker(image, x, y), f"{what} does not show the empty place ({describe_card(image, x, y)})")
+
+    # The top card to the first free cell.
+    x, y = lay.column(c)
+    top_y = y + STEP_FACE_UP * (len(cards) - 1)
+    ace_y = top_y - STEP_FACE_UP
+    moving = image.crop(x, top_y, CARD_W, CARD_H)
+    cx, cy = lay.cell(0)
+    s.drag(x + 35, top_y + 50, cx + 35, cy + 50)
+    image = s.wait_shot("to-cell", lambda im: im.crop(cx, cy, CARD_W, CARD_H) == moving,
+                        f"{card_name(cards[-1])} in cell 0")
+    check(image.share(x, ace_y + CARD_H, CARD_W, STEP_FACE_UP, lambda r, g, b: (r, g, b) == TEAL) == 1.0,
+          f"column {c} still shows a card where {card_name(cards[-1])} lay")
+    check(is_face(image, x, ace_y), f"column {c}: {card_name(cards[-2])} is not uncovered")
+
+    # A double-click on the uncovered ace sends it to home 0, the rightmost.
+    ace = image.crop(x, ace_y, CARD_W, CARD_H)
+    hx, hy = lay.home(0)
+    s.double_click(x + 35, ace_y + 50)
+    image = s.wait_shot("ace-home", lambda im: im.crop(hx, hy, CARD_W, CARD_H) == ace,
+                        f"{card_name(cards[-2])} on home 0")
+    check(image.crop(cx, cy, CARD_W, CARD_H) == moving, f"cell 0 lost {card_name(cards[-1])}")
+    below = ace_y - STEP_FACE_UP
+    check(is_face(image, x, below) and image.pixel(x + 30, below + CARD_H) == TEAL,
+          f"column {c}: the card under the ace is not its top card now")
+    for i in range(1, 4):
+        hx, hy = lay.home(i)
+        check(is_empty_marker(image, hx, hy), f"home {i} is not empty after the ace went home")
+
+
 SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_clock,
-             "menus": scenario_menus, "scores": scenario_scores, "files": scenario_files}
+             "menus": scenario_menus, "scores": scenario_scores, "files": scenario_files,
+             "freecell": scenario_freecell}
 
 
 def main():

@@ -1,13 +1,17 @@
 #pragma once
 // Drives a game view as the player does: presses, releases, double-clicks and drags at the places
 // where the cards lie, and guards for the state a test borrows from the application.
+#include <filesystem>
 #include <list>
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "app/Brevanto.h"
 #include "platform/Modal.h"
 #include "platform/Ticks.h"
+#include "res/resource.h"
 #include "table/Cardgame.h"
 
 namespace gamestest {
@@ -86,6 +90,7 @@ public:
         m_table.m_lastName = m_lastName;
         m_table.m_newPos = m_newPos;
         theApp.m_dataDir = m_dataDir;
+        if (!m_folder.empty()) std::filesystem::remove_all(m_folder);
     }
     // Ten entries that no deal can beat, so a won deal asks "Start new game?".
     void FillUnbeatable()
@@ -94,6 +99,16 @@ public:
         for (int i = 0; i < 10; ++i)
             m_table.m_entries.push_back(std::make_unique<CHiScoreEntry>("Best", 1000000 - i, 1));
     }
+    // An empty table whose score file goes to a fresh folder of the test's own, removed again
+    // when the guard ends; returns the folder.
+    std::filesystem::path EmptyInFreshFolder(const std::string& name)
+    {
+        m_table.m_entries.clear();
+        m_folder = std::filesystem::path(::testing::TempDir()) / name;
+        std::filesystem::remove_all(m_folder);
+        theApp.m_dataDir = m_folder.string() + "/";
+        return m_folder;
+    }
 
 private:
     CHiScoreDlg& m_table;
@@ -101,7 +116,34 @@ private:
     std::string m_lastName;
     int m_newPos;
     std::string m_dataDir;
+    std::filesystem::path m_folder;
 };
+
+// Scripts the end of a deal that enters the hi scores: the name prompt takes 'name', then the list
+// is closed.
+inline void AnswerNamePromptAndList(const std::string& name)
+{
+    platform::testing::AnswerDialog([name](CDialog& prompt) {
+        prompt.SetDlgItemText(IDC_NAME, name);
+        prompt.ClickButton(IDOK);
+    });
+    platform::testing::AnswerDialog([](CDialog& list) { list.ClickButton(IDOK); });
+}
+
+// The won deal is the table's only entry, under 'name', and was saved in 'folder'; every dialog
+// scripted was shown, and no "You did it!" question came instead.
+inline void ExpectSoleHiScore(const CHiScoreDlg& table, const std::string& name, int score, int seconds,
+                              const std::filesystem::path& folder)
+{
+    ASSERT_EQ(table.m_entries.size(), 1u);
+    EXPECT_EQ(table.m_entries.front()->m_name, name);
+    EXPECT_EQ(table.m_entries.front()->m_score, score);
+    EXPECT_EQ(table.m_entries.front()->m_seconds, seconds);
+    EXPECT_EQ(platform::testing::UnansweredCount(), 0);
+    EXPECT_TRUE(std::filesystem::exists(folder / "Scores.dat"));
+    for (const auto& shown : platform::testing::ShownModals())
+        for (const auto& text : shown.texts) EXPECT_EQ(text.find("You did it!"), std::string::npos);
+}
 
 // The modal seam for one test, and the real tick counter and shuffle seeds afterwards.
 class SeamGuard {
