@@ -106,7 +106,7 @@ case "${1:-}" in
     ;;
   test)
     install_packages
-    rm -rf build build-asan build-fuzz
+    rm -rf build build-asan build-fuzz build-deb
     status=0
     configure_and_build build
     run_ctest build -j "$(ncpu)" || status=1
@@ -122,6 +122,23 @@ case "${1:-}" in
       tail -n 60 build-fuzz/fuzz.log
       echo "score-file fuzzing: finding, see build-fuzz/"
     fi
+    # The Debian package, built from a clean copy of the tree and checked as installed.
+    package_start=$SECONDS
+    if build_deb; then
+      PASSED=$((PASSED + 1))
+      rc=0
+      tests/package/check.sh build-deb/brevanto_*_*.deb build | tee build-deb/check.log || rc=$?
+      passed=$(grep -c ': ok$' build-deb/check.log || true)
+      failed=$(grep -c ': FAILED' build-deb/check.log || true)
+      # A check script that stopped before it could say what failed counts as one failure.
+      [ "$rc" -ne 0 ] && [ "$failed" -eq 0 ] && failed=1
+      [ "$rc" -ne 0 ] && status=1
+      PASSED=$((PASSED + passed))
+      FAILED=$((FAILED + failed))
+    else
+      FAILED=$((FAILED + 1)); status=1
+    fi
+    echo "package build and checks: $((SECONDS - package_start)) s"
     summary
     exit "$status"
     ;;
