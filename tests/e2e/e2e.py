@@ -3,6 +3,7 @@
 player drives it, checked by window names, the score file and pixels of screenshots.
 
     e2e.py --program BIN --deal KLONDIKE_DEAL --source SRC --failures DIR SCENARIO
+           [--golf-deal GOLF_DEAL]
 
 Exit status 0 when the scenario passes, 1 when it fails, 77 when it cannot run here (the reason
 is printed). A failing scenario keeps its screenshots and the program's output in DIR/SCENARIO.
@@ -16,6 +17,7 @@ and for looking at a passing run:
 import argparse
 import ctypes
 import os
+import pwd
 import shutil
 import signal
 import struct
@@ -1108,9 +1110,215 @@ def scenario_freecell(s):
         check(is_empty_marker(image, hx, hy), f"home {i} is not empty after the ace went home")
 
 
+# ---------------------------------------------------------------------------------------------
+# The installed package
+
+GOLF_BLUE = (0, 0, 127)      # the Golf table
+
+
+def read_golf_deals(deal_program, first, count):
+    out = subprocess.run([deal_program, str(first), str(count)], capture_output=True, text=True,
+                         timeout=60, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    if out.returncode != 0:
+        raise Failure(f"golf_deal failed: {out.stderr}")
+    deals = []
+    for line in out.stdout.splitlines():
+        words = line.split()
+        if not words:
+            continue
+        if words[0] == "seed":
+            deals.append({"seed": int(words[1]), "columns": []})
+        elif words[0].startswith("column"):
+            deals[-1]["columns"].append([int(w) for w in words[1:]])
+        else:
+            deals[-1][words[0]] = [int(w) for w in words[1:]]
+    for d in deals:
+        sizes = [len(c) for c in d["columns"]]
+        if sizes != [5] * 7 or len(d.get("stock", [])) != 16 or len(d.get("waste", [])) != 1:
+            raise Failure(f"golf_deal printed no Golf deal for seed {d['seed']}")
+    return deals
+
+
+def solve_golf(deal, budget=200000):
+    """The plays (a column index) and stock turns (-1) that win a Golf deal, found depth first
+    with a memory of lost positions; None when the deal is lost or the effort runs out."""
+    columns = [list(c) for c in deal["columns"]]
+    stock = list(deal["stock"])
+    waste = [deal["waste"][-1]]
+    moves, lost = [], set()
+    nodes = [0]
+
+    def search():
+        if not stock and not any(columns):
+            return True
+        key = (len(stock), tuple(len(c) for c in columns), waste[-1])
+        nodes[0] += 1
+        if nodes[0] > budget or key in lost:
+            return False
+        top = waste[-1]
+        if top % 13 != 12:  # nothing goes on a king
+            for i, column in enumerate(columns):
+                if column and abs(column[-1] % 13 - top % 13) == 1:
+                    waste.append(column.pop())
+                    moves.append(i)
+                    if search():
+                        return True
+                    moves.pop()
+                    column.append(waste.pop())
+        if stock:
+            waste.append(stock.pop())
+            moves.append(-1)
+            if search():
+                return True
+            moves.pop()
+            stock.append(waste.pop())
+        if nodes[0] <= budget:
+            lost.add(key)
+        return False
+
+    return list(moves) if search() else None
+
+
+def read_score_tables(path):
+    """The five tables of a score file: [(last name, [(name, score, seconds), ...]), ...]."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos = 0
+
+    def take(n):
+        nonlocal pos
+        check(pos + n <= len(data), f"{path} is short at byte {pos}")
+        pos += n
+        return data[pos - n:pos]
+
+    def text():
+        return take(take(1)[0]).decode("cp1252")
+
+    tables = []
+    for _ in range(struct.unpack("<I", take(4))[0]):
+        last = text()
+        entries = []
+        for _ in range(struct.unpack("<I", take(4))[0]):
+            name = text()
+            score, seconds = struct.unpack("<ii", take(8))
+            entries.append((name, score, seconds))
+        tables.append((last, entries))
+    check(pos == len(data), f"{path} has {len(data) - pos} bytes after its tables")
+    return tables
+
+
+def files_under(folder):
+    return sorted(os.path.relpath(os.path.join(d, f), folder)
+                  for d, _, names in os.walk(folder) for f in names)
+
+
+def scenario_package(s):
+    """The installed program, run as an ordinary user with an empty home and no score folder
+    given, wins a Golf deal by clicks and keeps the score in that home's data folder, writing
+    nothing beside itself."""
+    if not s.args.golf_deal:
+        raise Skip("no --golf-deal program given")
+    found = next(((d, m) for d in read_golf_deals(s.args.golf_deal, 1, 200)
+                  if (m := solve_golf(d)) is not None), None)
+    check(found is not None, "no Golf deal from seed 1 to 200 was won by the search")
+    deal, moves = found
+    s.log(f"seed {deal['seed']}: won in {len(moves)} clicks")
+
+    # An ordinary user: as root, drop to nobody; the home and runtime folders are fresh and its own.
+    own_folder = os.path.dirname(os.path.abspath(s.args.program))
+    own_before = files_under(own_folder)
+    prefix, uid, gid = [], os.getuid(), os.getgid()
+    if uid == 0:
+        if not shutil.which("setpriv"):
+            raise Skip("setpriv is not installed")
+        nobody = pwd.getpwnam("nobody")
+        uid, gid = nobody.pw_uid, nobody.pw_gid
+        prefix = ["setpriv", f"--reuid={uid}", f"--regid={gid}", "--clear-groups", "--"]
+        os.chmod(s.work, 0o711)
+    home, runtime = os.path.join(s.work, "home"), os.path.join(s.work, "runtime")
+    for folder in (home, runtime):
+        os.mkdir(folder, 0o700)
+        os.chown(folder, uid, gid)
+    env = {"DISPLAY": f":{s.display}", "HOME": home, "XDG_RUNTIME_DIR": runtime,
+           "PATH": "/usr/bin:/bin", "LANG": "C.UTF-8"}
+    cmd = prefix + [s.args.program, "--seed", str(deal["seed"]), "--game", "golf",
+                    "-geometry", "800x600+0+0"]
+    log = os.path.join(s.work, "program-1.log")
+    s.logs.append(log)
+    s.log(f"starting as uid {uid}: {' '.join(cmd)}")
+    s.program = s._spawn("brevanto", cmd, env, log)
+
+    s.main = s.wait_window(TITLES["Golf"])
+    s.focus(s.main)
+    image = s.wait_shot("start", lambda im: s.find_view(im, GOLF_BLUE) is not None,
+                        "the Golf table's blue background")
+    view = s.find_view(image, GOLF_BLUE)
+    step = max(int(view.w * 0.13333333333333333), CARD_W + 2)
+    left, gap = max(int((view.w - 7 * step) / 2), 2), CARD_H // 5
+    heights = [5] * 7
+
+    def card_xy(column, index):
+        return view.x + left + column * step, view.y + gap + index * STEP_FACE_UP
+
+    stock_x, row_y = view.x + left, view.y + 2 * CARD_H + 3 * gap
+    for i in range(7):
+        x, y = card_xy(i, 4)
+        check(is_face(image, x, y), f"column {i}: no card face at {x},{y} ({describe_card(image, x, y)})")
+
+    def waste_row(im):
+        return im.crop(stock_x, row_y, view.x + view.w - stock_x, CARD_H)
+
+    for n, move in enumerate(moves):
+        before = waste_row(image)
+        if move < 0:
+            s.click(stock_x + 35, row_y + 40)
+        else:
+            x, y = card_xy(move, heights[move] - 1)
+            heights[move] -= 1
+            s.click(x + 35, y + 40)
+        if n + 1 < len(moves):
+            image = s.wait_shot("playing", lambda im: waste_row(im) != before,
+                                f"click {n + 1} of {len(moves)} "
+                                f"({'stock' if move < 0 else f'column {move}'}) played")
+
+    # The won deal asks for a name, writes the score file and shows the list.
+    prompt = s.wait_window("Hi score !")
+    s.focus(prompt)
+    s.xdo("key", "--delay", "20", "ctrl+a", "BackSpace")
+    s.xdo("type", "--delay", "20", "Packaged")
+    s.key("Return")
+    # A run that started without a score file shows the list under its first caption.
+    listing = s.wait_window("Hi Scores")
+    scores = os.path.join(home, ".local", "share", "brevanto", "Scores.dat")
+    check(os.path.isfile(scores), f"no score file in the home's data folder; the home holds "
+          f"{files_under(home)}")
+    s.focus(listing)
+    s.key("Escape")
+    s.wait_window_gone(listing)
+    s.focus(s.main)
+    s.key("alt+F4")
+    status = s.wait_exit(s.program)
+    check(status == 0, f"the program ended with status {status}")
+
+    check(os.stat(scores).st_uid == uid, "the score file does not belong to the player")
+    tables = read_score_tables(scores)
+    check(len(tables) == 5, f"the score file holds {len(tables)} tables, not 5")
+    golf = tables[2][1]
+    check(len(golf) == 1 and golf[0][0] == "Packaged" and golf[0][1] > 0,
+          f"the Golf table holds {golf}, not one entry of Packaged with a positive score")
+    check(all(not entries for i, (_, entries) in enumerate(tables) if i != 2),
+          "a table besides Golf's holds entries")
+    written = files_under(home)
+    check(written == [".local/share/brevanto/Scores.dat"], f"the home holds {written}")
+    own_after = files_under(own_folder)
+    check(own_after == own_before, f"files appeared beside the program: "
+          f"{sorted(set(own_after) - set(own_before))}")
+
+
 SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_clock,
              "menus": scenario_menus, "scores": scenario_scores, "files": scenario_files,
-             "freecell": scenario_freecell}
+             "freecell": scenario_freecell,
+             "package": scenario_package}
 
 
 def main():
@@ -1119,6 +1327,7 @@ def main():
     parser.add_argument("--deal", required=True)
     parser.add_argument("--source", required=True)
     parser.add_argument("--failures", required=True)
+    parser.add_argument("--golf-deal", help="the golf_deal program (the package scenario)")
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     args = parser.parse_args()
 
