@@ -5,6 +5,7 @@
 
 #include "games/Golf.h"
 #include "games/Solitaire.h"
+#include "games/Spider.h"
 #include "platform/App.h"
 #include "res/resource.h"
 
@@ -36,7 +37,7 @@ const GameEntry kGames[] = {
     {ID_VIEW_KLONDIKE, RUNTIME_CLASS(CSolitaire)},
     {ID_VIEW_CRUEL, nullptr},
     {ID_VIEW_GOLF, RUNTIME_CLASS(CGolf)},
-    {ID_VIEW_SPIDER, nullptr},
+    {ID_VIEW_SPIDER, RUNTIME_CLASS(CSpider)},
     {ID_VIEW_FREECELL, nullptr},
 };
 
