@@ -226,36 +226,45 @@ TEST_F(SpiderTest, TheDialogAsksBeforeEveryDealAndOpensOnOneType)
     EXPECT_EQ(pt::UnansweredCount(), 0);
 }
 
-// The real dialog, not the script: a button pressed with the mouse and then Escape deals one suit.
-TEST_F(SpiderTest, EscapeOnTheShownDialogDealsOneSuit)
+// The real dialog, not the script: a button pressed with the mouse, then Escape or the close box,
+// deals one suit.
+TEST_F(SpiderTest, EscapeOrTheCloseBoxOnTheShownDialogDealsOneSuit)
 {
     pt::RemoveModalScript();
-    bool sawDialog = false;
-    int chosenBeforeEscape = -1;
-    QTimer::singleShot(0, [&] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog) return;
-        sawDialog = true;
-        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
-            if (button->text() == "4 Types") QTest::mouseClick(button, Qt::LeftButton);
-            if (button->text() == "4 Types") chosenBeforeEscape = button->isChecked() ? 2 : -1;
-        }
-        QTest::keyClick(dialog, Qt::Key_Escape);
-    });
-    // A safety net: a dialog that did not close on Escape is closed here and fails the test.
-    QObject scope;
-    QTimer::singleShot(5000, &scope, [] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
-    });
-    CPile::SeedShufflesFrom(9);
-    V().OnNewGame();
-    pt::InstallModalScript();
+    const std::pair<const char*, std::function<void(QWidget*)>> closers[] = {
+        {"Escape", [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }},
+        {"close box", [](QWidget* dialog) { dialog->close(); }},
+    };
+    for (const auto& [name, closeDialog] : closers) {
+        SCOPED_TRACE(name);
+        bool sawDialog = false;
+        bool fourPressedIn = false;
+        QTimer::singleShot(0, [&, closeDialog = closeDialog] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog) return;
+            sawDialog = true;
+            for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+                if (button->text() != "4 Types") continue;
+                QTest::mouseClick(button, Qt::LeftButton);
+                fourPressedIn = button->isChecked();
+            }
+            closeDialog(dialog);
+        });
+        // A safety net: a dialog still open is closed here, and the checks below fail.
+        QObject scope;
+        QTimer::singleShot(5000, &scope, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) dialog->hide();
+        });
+        CPile::SeedShufflesFrom(9);
+        V().OnNewGame();
 
-    EXPECT_TRUE(sawDialog);
-    EXPECT_EQ(chosenBeforeEscape, 2);
-    for (auto& column : V().m_columns)
-        for (auto& card : column->m_cards) EXPECT_EQ(card->m_value / 13, 3) << CardText(card->m_value);
-    EXPECT_EQ(V().m_stock->GetCount(), 50);
+        EXPECT_TRUE(sawDialog);
+        EXPECT_TRUE(fourPressedIn);
+        for (auto& column : V().m_columns)
+            for (auto& card : column->m_cards) ASSERT_EQ(card->m_value / 13, 3) << CardText(card->m_value);
+        EXPECT_EQ(V().m_stock->GetCount(), 50);
+    }
+    pt::InstallModalScript();
 }
 
 // Each choice fills the stock with 104 cards of its suits; the deal takes the stock's top cards
@@ -584,6 +593,65 @@ TEST_F(SpiderTest, UndoWithARunLiftedEndsTheDrag)
     EXPECT_EQ(PileText(*Col(0)), "9s 8s");
     EXPECT_EQ(PileText(*Col(1)), "Kh");
     EXPECT_EQ(PileText(*Col(2)), "9d");
+}
+
+// A hostile player: presses, drags and releases anywhere, double-clicks, undoes, deals rows and
+// new games in any order. No card is ever lost or left lifted, and undoing everything left on
+// the list keeps all 104 cards.
+TEST_F(SpiderTest, RandomPlayKeepsEveryCardAndLiftsNothingForGood)
+{
+    unsigned state = 12345;
+    auto random = [&state](int n) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 16) % static_cast<unsigned>(n));
+    };
+    const int buttons[] = {0, IDC_ONE_SUIT, IDC_TWO_SUITS, IDC_FOUR_SUITS};
+    int runs = 0, turns = 0;  // records seen on the list, summed over the steps
+    for (int step = 0; step < 4000; ++step) {
+        SCOPED_TRACE(step);
+        LayoutAll(V());
+        const CPoint p(random(820) - 10, random(620) - 10);
+        switch (random(9)) {
+        case 0:
+        case 1: V().OnLButtonDown(0, p); break;
+        case 2: V().OnMouseMove(0, p); break;
+        case 3:
+        case 4: V().OnLButtonUp(0, p); break;
+        case 5: V().DispatchPoint(MsgKind::LButtonDblClk, 0, p); break;
+        case 6: V().OnCmdMsg(ID_GAME_UNDO, nullptr); break;
+        case 7: {
+            // A column card, so that drags start where there are runs to lift.
+            CPile* column = Col(random(10));
+            if (column->IsEmpty()) break;
+            auto it = std::next(column->m_cards.begin(), random(column->GetCount()));
+            Drag(V(), CardPoint(it->get()), TopPoint(V(), Col(random(10))));
+            break;
+        }
+        case 8:
+            if (random(40) == 0) {
+                AnswerSettings(buttons[random(4)], random(2) == 0);
+                V().OnCmdMsg(ID_GAME_NEW, nullptr);
+            } else {
+                Press(Top(V().m_stock));
+            }
+            break;
+        }
+        ASSERT_EQ(CountCards(V()), 104);
+        for (auto& move : V().m_undo) {
+            runs += move->m_kind == MOVE_RUN;
+            turns += move->m_kind == MOVE_TURN;
+        }
+        if (!V().m_dragging) {
+            for (auto& pile : V().m_piles)
+                for (auto& card : pile->m_cards) ASSERT_FALSE(card->m_flags & CARD_LIFTED) << PileText(*pile);
+        }
+    }
+    EXPECT_GT(runs, 0) << "the play moved no run";
+    EXPECT_GT(turns, 0) << "the play turned no card";
+    V().OnLButtonUp(0, CPoint());
+    while (!V().m_undo.empty()) V().OnUndo();
+    EXPECT_EQ(CountCards(V()), 104);
+    EXPECT_EQ(pt::UnansweredCount(), 0);
 }
 
 // ---- A won deal -----------------------------------------------------------------------------
