@@ -1,5 +1,7 @@
 #include "games/Spider.h"
 
+#include <iterator>
+
 #include "app/Brevanto.h"
 #include "res/resource.h"
 #include "table/Rules.h"

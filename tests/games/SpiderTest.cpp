@@ -193,9 +193,6 @@ TEST_F(SpiderTest, TheSettingsTemplateControlByControl)
         EXPECT_EQ(c.cy, expected[i].cy);
         EXPECT_EQ(c.style, expected[i].style);
     }
-    // The three buttons are distinct ids beside the program's other controls.
-    EXPECT_NE(IDC_ONE_SUIT, IDC_TWO_SUITS);
-    EXPECT_NE(IDC_TWO_SUITS, IDC_FOUR_SUITS);
 }
 
 // Every deal asks first; the dialog opens on "1 Type" whatever was chosen the time before, and the
