@@ -4,6 +4,8 @@ player drives it, checked by window names, the score file and pixels of screensh
 
     e2e.py --program BIN --deal KLONDIKE_DEAL --source SRC --failures DIR SCENARIO
 
+KLONDIKE_DEAL's folder also holds spider_deal, which prints Spider's deals.
+
 Exit status 0 when the scenario passes, 1 when it fails, 77 when it cannot run here (the reason
 is printed). A failing scenario keeps its screenshots and the program's output in DIR/SCENARIO.
 

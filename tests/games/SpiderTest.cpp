@@ -51,13 +51,15 @@ int ChosenSuits(CDialog& dlg)
     return suits;
 }
 
-// A run of one suit from 'high' down to 'low' ("K", "A"), bottom first: "Ks Qs ... As".
+// A run of one suit ('c', 'd', 'h' or 's') from rank 'high' down to rank 'low' (0 the ace, 12 the
+// king), bottom first: SuitRun('s', 12, 0) is "Ks Qs ... As".
 std::string SuitRun(char suit, int high, int low)
 {
+    const int base = 13 * static_cast<int>(std::string("cdhs").find(suit));
     std::string text;
     for (int rank = high; rank >= low; --rank) {
         if (!text.empty()) text += ' ';
-        text += CardText(rank + 13 * (std::string("cdhs").find(suit)));
+        text += CardText(base + rank);
     }
     return text;
 }
@@ -131,7 +133,8 @@ TEST_F(SpiderTest, TheTableItsPilesAndTheirPlaces)
     for (int i = 0; i < 10; ++i) EXPECT_EQ(order[2 + i], Col(i)) << i;
     EXPECT_EQ(V().m_stock->m_kind, PILE_STOCK);
     EXPECT_EQ(V().m_completed->m_kind, PILE_ROW);
-    EXPECT_EQ(V().m_completed->m_upOffset, theApp.m_stepRow / 2);
+    ASSERT_EQ(theApp.m_stepRow, 15);
+    EXPECT_EQ(V().m_completed->m_upOffset, 7) << "half the row step, rounded down";
     for (int i = 0; i < 10; ++i) EXPECT_EQ(Col(i)->m_kind, PILE_COLUMN);
 
     // 800 wide: a step of 800 * 2 / 21 = 76 centres ten columns 20 from the left. A window too
