@@ -6,6 +6,7 @@
 #include "games/Freecell.h"
 #include "games/Golf.h"
 #include "games/Solitaire.h"
+#include "games/Spider.h"
 #include "platform/App.h"
 #include "res/resource.h"
 
@@ -37,7 +38,7 @@ const GameEntry kGames[] = {
     {ID_VIEW_KLONDIKE, RUNTIME_CLASS(CSolitaire)},
     {ID_VIEW_CRUEL, nullptr},
     {ID_VIEW_GOLF, RUNTIME_CLASS(CGolf)},
-    {ID_VIEW_SPIDER, nullptr},
+    {ID_VIEW_SPIDER, RUNTIME_CLASS(CSpider)},
     {ID_VIEW_FREECELL, RUNTIME_CLASS(CFreecell)},
 };
 

@@ -29,3 +29,15 @@ inline bool IsOneRankApart(const CCard* card, const CCard* other)
     const int diff = card->RankDiff(other);
     return diff == 1 || diff == -1;
 }
+
+// A column built down whatever the suits: the card is one rank below 'onto'.
+inline bool IsOneRankLower(const CCard* card, const CCard* onto)
+{
+    return card->RankDiff(onto) == -1;
+}
+
+// A run of one suit: the card is the next lower rank of the suit of 'onto'.
+inline bool IsSameSuitOneLower(const CCard* card, const CCard* onto)
+{
+    return card->SameSuit(onto) && card->RankDiff(onto) == -1;
+}

@@ -5,6 +5,8 @@ player drives it, checked by window names, the score file and pixels of screensh
     e2e.py --program BIN --deal KLONDIKE_DEAL --source SRC --failures DIR SCENARIO
            [--golf-deal GOLF_DEAL]
 
+KLONDIKE_DEAL's folder also holds spider_deal, which prints Spider's deals.
+
 Exit status 0 when the scenario passes, 1 when it fails, 77 when it cannot run here (the reason
 is printed). A failing scenario keeps its screenshots and the program's output in DIR/SCENARIO.
 
@@ -865,6 +867,8 @@ def scenario_menus(s):
                    "switching and the fresh Klondike deal are not checked")
     for game in built:
         s.menu(game)
+        if game == "Spider":
+            answer_spider_settings(s)
         s.wait_window(TITLES[game])
         s.log(f"View > {game}: window named {TITLES[game]!r}")
         s.menu("Klondike")
@@ -879,6 +883,206 @@ def scenario_menus(s):
             check(is_face(image, cx, cy + STEP_FACE_DOWN * i),
                   f"back to Klondike, column {i} has no face-up top card")
         first = again
+
+
+# ---------------------------------------------------------------------------------------------
+# Spider
+
+OLIVE = (127, 127, 0)        # the Spider table
+SPIDER_SETTINGS = "Spider settings"
+# The settings dialog's buttons: their centres as shares of its client area (the template's
+# dialog units: 99 x 95, the buttons 27..75 wide, "1 Type" 13..27 high and so on).
+SPIDER_BUTTONS = {"1 Type": (51 / 99, 20 / 95), "2 Types": (51 / 99, 38 / 95),
+                  "4 Types": (51 / 99, 56 / 95), "OK": (50 / 99, 81 / 95)}
+
+
+def answer_spider_settings(s, button=None):
+    """Waits for Spider's settings dialog, presses a suit button with the mouse when asked, and
+    confirms with Return (OK is the default button). Returns the dialog's window id."""
+    dialog = s.wait_window(SPIDER_SETTINGS)
+    geo = s.geometry(dialog)
+    if button:
+        fx, fy = SPIDER_BUTTONS[button]
+        s.click(geo.x + int(geo.w * fx), geo.y + int(geo.h * fy))
+    s.focus(dialog)
+    s.key("Return")
+    s.wait_window_gone(dialog)
+    return dialog
+
+
+def read_spider_deals(s, suits, first, count):
+    program = os.path.join(os.path.dirname(s.args.deal), "spider_deal")
+    out = subprocess.run([program, str(first), str(suits), str(count)], capture_output=True,
+                         text=True, timeout=60, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    if out.returncode != 0:
+        raise Failure(f"spider_deal failed: {out.stderr}")
+    deals = []
+    for line in out.stdout.splitlines():
+        words = line.split()
+        if not words:
+            continue
+        if words[0] == "seed":
+            deals.append({"seed": int(words[1]), "columns": [], "stock": []})
+        elif words[0].startswith("column"):
+            deals[-1]["columns"].append([[int(w.rstrip("*")), not w.endswith("*")] for w in words[1:]])
+        elif words[0] == "stock":
+            deals[-1]["stock"] = [int(w) for w in words[1:]]
+    for d in deals:
+        sizes = [len(c) for c in d["columns"]]
+        check(sizes == [6, 6, 6, 6, 5, 5, 5, 5, 5, 5] and len(d["stock"]) == 50,
+              f"spider_deal printed no Spider deal for seed {d['seed']}: columns {sizes}")
+    return deals
+
+
+class SpiderLayout:
+    """Where the Spider piles lie in a view, in screen coordinates."""
+
+    def __init__(self, view):
+        self.view = view
+        self.step = max(view.w * 2 // 21, CARD_W + 2)
+        self.left = max(int((view.w - 10 * self.step) / 2), 2)
+        self.gap = CARD_H // 5
+        self.row_top = view.y + view.h - (CARD_H + self.gap)
+
+    def column_x(self, i):
+        return self.view.x + self.left + i * self.step
+
+    def card_y(self, column, index):
+        """The top edge of a column's card, its cards [value, face_up] bottom first."""
+        y = self.view.y + self.gap
+        for _, face_up in column[:index]:
+            y += STEP_FACE_UP if face_up else STEP_FACE_DOWN
+        return y
+
+    def stock(self):
+        return (self.view.x + self.left, self.row_top)
+
+    def completed(self):
+        return (self.view.x + self.left + self.step, self.row_top)
+
+
+def is_face_on(image, x, y, background):
+    """A card face lies whole at (x, y) on a table of the background colour."""
+    return (image.share(x, y, CARD_W, CARD_H, is_white) > 0.3
+            and image.share(x, y, CARD_W, CARD_H, lambda r, g, b: (r, g, b) == background) == 0)
+
+
+def scenario_spider(s):
+    """Spider from the command line: the settings dialog before the main window, a two-suit deal,
+    a run dragged, undone and dragged again, and a row that ends the undo history."""
+    deals = read_spider_deals(s, 1, 1, 60)
+    deal = a = b = None
+    for d in deals:
+        tops = [c[-1][0] for c in d["columns"]]
+        moves = [(i, j) for i in range(10) for j in range(10)
+                 if i != j and tops[j] % 13 == tops[i] % 13 + 1]
+        if moves:
+            deal, (a, b) = d, moves[0]
+            break
+    check(deal is not None, "no seed from 1 to 60 offers a first move")
+    cols = deal["columns"]
+    s.log(f"seed {deal['seed']}: {card_name(cols[a][-1][0])} from column {a} onto "
+          f"{card_name(cols[b][-1][0])} in column {b}")
+
+    s.scores_dir = s.new_scores_dir()
+    s.program = s.start_program(deal["seed"], s.scores_dir, ["--game", "spider"])
+    # The first deal asks for the suits before the main window shows.
+    dialog = s.wait_window(SPIDER_SETTINGS)
+    s.shot("settings")
+    shown = [name for wid, name in s.windows().items() if wid != dialog]
+    check(not any(name.endswith("Brevanto") for name in shown),
+          f"the main window showed before the settings were answered: {shown}")
+    answer_spider_settings(s, "2 Types")
+    s.main = s.wait_window(TITLES["Spider"])
+    s.focus(s.main)
+    image = s.wait_shot("deal", lambda im: s.find_view(im, OLIVE) is not None,
+                        "the Spider table's olive background")
+    view = s.find_view(image, OLIVE)
+    lay = SpiderLayout(view)
+    s.log(f"table view {view}, step {lay.step}, left {lay.left}")
+
+    def check_columns(im, what):
+        for i, column in enumerate(cols):
+            x = lay.column_x(i)
+            top = lay.card_y(column, len(column) - 1)
+            check(is_face_on(im, x, top, OLIVE),
+                  f"{what}: column {i} shows no face at its top card's place "
+                  f"({describe_card(im, x, top)})")
+            check(im.pixel(x + 30, top + CARD_H) == OLIVE,
+                  f"{what}: column {i} holds more cards than {len(column)}")
+
+    # The deal: only the top card of each column face up, the stock a back, the row empty.
+    check_columns(image, "the deal")
+    for i, column in enumerate(cols):
+        if len(column) > 1:
+            x = lay.column_x(i)
+            check(image.share(x, lay.view.y + lay.gap, CARD_W, STEP_FACE_DOWN * (len(column) - 1),
+                              lambda r, g, b: (r, g, b) == OLIVE) == 0,
+                  f"column {i}: the edges of its face-down cards are not showing")
+    sx, sy = lay.stock()
+    check(is_back(image, sx, sy), f"the stock shows no card back ({describe_card(image, sx, sy)})")
+    cx, cy = lay.completed()
+    check(is_empty_marker(image, cx, cy),
+          f"the completed row does not show the empty place ({describe_card(image, cx, cy)})")
+
+    def card_at(im, i):
+        column = cols[i]
+        return im.crop(lay.column_x(i), lay.card_y(column, len(column) - 1), CARD_W, CARD_H)
+
+    def drag_top(i, j):
+        ci, cj = cols[i], cols[j]
+        s.drag(lay.column_x(i) + 10, lay.card_y(ci, len(ci) - 1) + 3,
+               lay.column_x(j) + 10, lay.card_y(cj, len(cj) - 1) + 3)
+        cj.append(ci.pop())
+        ci[-1][1] = True  # Auto flip turns the uncovered card up
+
+    moving = card_at(image, a)
+    drag_top(a, b)
+    image = s.wait_shot("dragged", lambda im: card_at(im, b) == moving,
+                        f"{card_name(cols[b][-1][0])} on column {b}")
+    check_columns(image, "after the drag")
+
+    s.focus(s.main)
+    s.key("ctrl+z")
+    cols[a].append(cols[b].pop())
+    image = s.wait_shot("undone", lambda im: card_at(im, a) == moving,
+                        f"{card_name(cols[a][-1][0])} back on column {a} after Ctrl+Z")
+    check_columns(image, "after Ctrl+Z")
+
+    drag_top(a, b)
+    image = s.wait_shot("dragged-again", lambda im: card_at(im, b) == moving,
+                        f"{card_name(cols[b][-1][0])} on column {b} again")
+
+    # A row: one card face up onto every column, and the end of the undo history.
+    stock = deal["stock"]
+    for column in cols:
+        column.append([stock.pop(), True])
+    s.click(sx + 30, sy + 40)
+    image = s.wait_shot("row", lambda im: all(is_face_on(im, lay.column_x(i),
+                                                          lay.card_y(c, len(c) - 1), OLIVE)
+                                              for i, c in enumerate(cols)),
+                        "a row dealt onto the ten columns")
+    check_columns(image, "after the row")
+    check(is_back(image, sx, sy), "the stock (40 cards left) no longer shows a back")
+
+    # Ctrl+Z now has nothing to take back; the second row that follows shows it was handled.
+    s.focus(s.main)
+    s.key("ctrl+z")
+    for column in cols:
+        column.append([stock.pop(), True])
+    # A second click on the stock within the double-click time would be the second press of a
+    # double-click, which deals nothing.
+    time.sleep(0.6)
+    s.click(sx + 30, sy + 40)
+    image = s.wait_shot("second-row", lambda im: all(is_face_on(im, lay.column_x(i),
+                                                                 lay.card_y(c, len(c) - 1), OLIVE)
+                                                     for i, c in enumerate(cols)),
+                        "a second row dealt onto the ten columns")
+    check_columns(image, "Ctrl+Z after a row, then a second row")
+    s.focus(s.main)
+    s.key("alt+F4")
+    status = s.wait_exit(s.program)
+    check(status == 0, f"the program ended with status {status}")
 
 
 # A score file with one Klondike entry, name "abc", 321 points in 85 seconds, the last name entered
@@ -1317,6 +1521,7 @@ def scenario_package(s):
 
 SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_clock,
              "menus": scenario_menus, "scores": scenario_scores, "files": scenario_files,
+             "spider": scenario_spider,
              "freecell": scenario_freecell,
              "package": scenario_package}
 
