@@ -3,6 +3,7 @@
 
 #include <iterator>
 
+#include "games/Cruel.h"
 #include "games/Golf.h"
 #include "games/Solitaire.h"
 #include "platform/App.h"
@@ -34,7 +35,7 @@ struct GameEntry {
 // In View menu order.
 const GameEntry kGames[] = {
     {ID_VIEW_KLONDIKE, RUNTIME_CLASS(CSolitaire)},
-    {ID_VIEW_CRUEL, nullptr},
+    {ID_VIEW_CRUEL, RUNTIME_CLASS(CCruel)},
     {ID_VIEW_GOLF, RUNTIME_CLASS(CGolf)},
     {ID_VIEW_SPIDER, nullptr},
     {ID_VIEW_FREECELL, nullptr},
