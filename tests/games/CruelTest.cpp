@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -663,31 +662,17 @@ CruelPosition PositionOf(CCruel& view)
 TEST_F(CruelTest, WinsASeededDealAndEntersTheHiScores)
 {
     theApp.m_bAutoFlip = FALSE;
-    HiScoreTableGuard scores(theApp.m_hiScoreTables[1]);
-    theApp.m_hiScoreTables[1].m_entries.clear();
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "cruel-win-scores";
-    std::filesystem::remove_all(dir);
-    theApp.m_dataDir = dir.string() + "/";
+    HiScoreWinScript scores(theApp.m_hiScoreTables[1], "cruel-win-scores", "Cruel Player");
 
     std::vector<CruelMove> moves;
-    unsigned seed = 1;
-    for (; seed <= 200; ++seed) {
-        CPile::SeedShufflesFrom(seed);
-        V().OnNewGame();
+    const unsigned seed = FirstWonSeed(V(), 200, [&] {
         CruelSearch search(PositionOf(V()));
-        if (search.Solve(100000)) {
-            moves = search.m_moves;
-            break;
-        }
-    }
-    ASSERT_FALSE(moves.empty()) << "no deal won in the seeds tried";
-    SCOPED_TRACE("seed " + std::to_string(seed));
-
-    platform::testing::AnswerDialog([](CDialog& prompt) {
-        prompt.SetDlgItemText(IDC_NAME, "Cruel Player");
-        prompt.ClickButton(IDOK);
+        if (!search.Solve(100000)) return false;
+        moves = search.m_moves;
+        return true;
     });
-    platform::testing::AnswerDialog([](CDialog& list) { list.ClickButton(IDOK); });
+    ASSERT_NE(seed, 0u) << "no deal won in the seeds tried";
+    SCOPED_TRACE("seed " + std::to_string(seed));
 
     int turns = 0;
     const auto turnUp = [&](CPile* pile) {
@@ -736,16 +721,7 @@ TEST_F(CruelTest, WinsASeededDealAndEntersTheHiScores)
     // penalty when the clock is read at the last card home, and the bonus of 5000 - 8 * 60.
     EXPECT_EQ(V().m_score, 480 + 5 * turns - 2 + 5000 - 8 * 60);
 
-    const auto& entries = theApp.m_hiScoreTables[1].m_entries;
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries.front()->m_name, "Cruel Player");
-    EXPECT_EQ(entries.front()->m_score, V().m_score);
-    EXPECT_EQ(entries.front()->m_seconds, 60);
-    EXPECT_EQ(platform::testing::UnansweredCount(), 0);
-    EXPECT_TRUE(std::filesystem::exists(dir / "Scores.dat"));
-    for (const auto& shown : platform::testing::ShownModals())
-        for (const auto& text : shown.texts) EXPECT_EQ(text.find("You did it!"), std::string::npos);
-    std::filesystem::remove_all(dir);
+    scores.ExpectEntered(V().m_score, 60);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -339,31 +338,17 @@ GolfPosition PositionOf(CGolf& view)
 // under the name typed into the prompt.
 TEST_F(GolfTest, WinsASeededDealAndEntersTheHiScores)
 {
-    HiScoreTableGuard scores(theApp.m_hiScoreTables[2]);
-    theApp.m_hiScoreTables[2].m_entries.clear();
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "golf-win-scores";
-    std::filesystem::remove_all(dir);
-    theApp.m_dataDir = dir.string() + "/";
+    HiScoreWinScript scores(theApp.m_hiScoreTables[2], "golf-win-scores", "Golfer");
 
     std::vector<int> moves;
-    unsigned seed = 1;
-    for (; seed <= 200; ++seed) {
-        CPile::SeedShufflesFrom(seed);
-        V().OnNewGame();
+    const unsigned seed = FirstWonSeed(V(), 200, [&] {
         GolfSearch search(PositionOf(V()));
-        if (search.Solve(200000)) {
-            moves = search.m_moves;
-            break;
-        }
-    }
-    ASSERT_FALSE(moves.empty()) << "no deal won in the seeds tried";
-    SCOPED_TRACE("seed " + std::to_string(seed));
-
-    platform::testing::AnswerDialog([](CDialog& prompt) {
-        prompt.SetDlgItemText(IDC_NAME, "Golfer");
-        prompt.ClickButton(IDOK);
+        if (!search.Solve(200000)) return false;
+        moves = search.m_moves;
+        return true;
     });
-    platform::testing::AnswerDialog([](CDialog& list) { list.ClickButton(IDOK); });
+    ASSERT_NE(seed, 0u) << "no deal won in the seeds tried";
+    SCOPED_TRACE("seed " + std::to_string(seed));
 
     int plays = 0;
     platform::testing::SetTickCount(kStartTick);
@@ -384,16 +369,7 @@ TEST_F(GolfTest, WinsASeededDealAndEntersTheHiScores)
     EXPECT_EQ(V().m_score, 10 * plays - penalty + 5000 - 8 * 60);
     EXPECT_EQ(plays, 35);
 
-    const auto& entries = theApp.m_hiScoreTables[2].m_entries;
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries.front()->m_name, "Golfer");
-    EXPECT_EQ(entries.front()->m_score, V().m_score);
-    EXPECT_EQ(entries.front()->m_seconds, 60);
-    EXPECT_EQ(platform::testing::UnansweredCount(), 0);
-    EXPECT_TRUE(std::filesystem::exists(dir / "Scores.dat"));
-    for (const auto& shown : platform::testing::ShownModals())
-        for (const auto& text : shown.texts) EXPECT_EQ(text.find("You did it!"), std::string::npos);
-    std::filesystem::remove_all(dir);
+    scores.ExpectEntered(V().m_score, 60);
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 #pragma once
 // Drives a game view as the player does: presses, releases, double-clicks and drags at the places
 // where the cards lie, and guards for the state a test borrows from the application.
+#include <filesystem>
 #include <list>
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "app/Brevanto.h"
 #include "platform/Modal.h"
 #include "platform/Ticks.h"
+#include "res/resource.h"
 #include "table/Cardgame.h"
 
 namespace gamestest {
@@ -101,6 +105,59 @@ private:
     std::string m_lastName;
     int m_newPos;
     std::string m_dataDir;
+};
+
+// Deals seeds 1, 2, ... up to maxSeed until 'solve' (which reads the view's fresh deal) finds how
+// to win it; returns that seed, or 0 when none was won.
+template <class View, class Solve>
+unsigned FirstWonSeed(View& view, unsigned maxSeed, Solve solve)
+{
+    for (unsigned seed = 1; seed <= maxSeed; ++seed) {
+        CPile::SeedShufflesFrom(seed);
+        view.OnNewGame();
+        if (solve()) return seed;
+    }
+    return 0;
+}
+
+// The way of a won deal into a hi-score table: the table is borrowed empty, its file goes to a
+// fresh folder, the name prompt is answered with 'name' and the list shown after it is closed.
+class HiScoreWinScript {
+public:
+    HiScoreWinScript(CHiScoreDlg& table, const std::string& folder, std::string name)
+        : m_table(table), m_guard(table), m_dir(std::filesystem::path(::testing::TempDir()) / folder),
+          m_name(std::move(name))
+    {
+        table.m_entries.clear();
+        std::filesystem::remove_all(m_dir);
+        theApp.m_dataDir = m_dir.string() + "/";
+        platform::testing::AnswerDialog([typed = m_name](CDialog& prompt) {
+            prompt.SetDlgItemText(IDC_NAME, typed);
+            prompt.ClickButton(IDOK);
+        });
+        platform::testing::AnswerDialog([](CDialog& list) { list.ClickButton(IDOK); });
+    }
+    ~HiScoreWinScript() { std::filesystem::remove_all(m_dir); }
+
+    // The one entry of the table is the deal's, under the name typed; the file has been written,
+    // both dialogs were answered and no "You did it!" message was shown.
+    void ExpectEntered(int score, int seconds) const
+    {
+        ASSERT_EQ(m_table.m_entries.size(), 1u);
+        EXPECT_EQ(m_table.m_entries.front()->m_name, m_name);
+        EXPECT_EQ(m_table.m_entries.front()->m_score, score);
+        EXPECT_EQ(m_table.m_entries.front()->m_seconds, seconds);
+        EXPECT_EQ(platform::testing::UnansweredCount(), 0);
+        EXPECT_TRUE(std::filesystem::exists(m_dir / "Scores.dat"));
+        for (const auto& shown : platform::testing::ShownModals())
+            for (const auto& text : shown.texts) EXPECT_EQ(text.find("You did it!"), std::string::npos);
+    }
+
+private:
+    CHiScoreDlg& m_table;
+    HiScoreTableGuard m_guard;
+    std::filesystem::path m_dir;
+    std::string m_name;
 };
 
 // The modal seam for one test, and the real tick counter and shuffle seeds afterwards.
