@@ -140,7 +140,7 @@ int CCruel::CanDrop(const CCard* card, const CPile* target) const
     switch (target->m_kind) {
     case PILE_COLUMN:
         if (!top) return card->IsKing() ? kColumnDrop : 0;
-        return card->SameSuit(top) && card->RankDiff(top) == -1 ? kColumnDrop : 0;
+        return IsSameSuitOneLower(card, top) ? kColumnDrop : 0;
     case PILE_SINGLE:
         return IsNextOnHome(card, top) ? kHomeDrop : 0;
     default:
