@@ -3,6 +3,7 @@
 
 #include <iterator>
 
+#include "games/Cruel.h"
 #include "games/Freecell.h"
 #include "games/Golf.h"
 #include "games/Solitaire.h"
@@ -36,7 +37,7 @@ struct GameEntry {
 // In View menu order.
 const GameEntry kGames[] = {
     {ID_VIEW_KLONDIKE, RUNTIME_CLASS(CSolitaire)},
-    {ID_VIEW_CRUEL, nullptr},
+    {ID_VIEW_CRUEL, RUNTIME_CLASS(CCruel)},
     {ID_VIEW_GOLF, RUNTIME_CLASS(CGolf)},
     {ID_VIEW_SPIDER, RUNTIME_CLASS(CSpider)},
     {ID_VIEW_FREECELL, RUNTIME_CLASS(CFreecell)},

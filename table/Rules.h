@@ -16,6 +16,12 @@ inline bool IsSameSuitOneHigher(const CCard* card, const CCard* onto)
     return card->SameSuit(onto) && card->RankDiff(onto) == 1;
 }
 
+// A column built down in suit: the card is one rank below 'onto' and of its suit.
+inline bool IsSameSuitOneLower(const CCard* card, const CCard* onto)
+{
+    return card->SameSuit(onto) && card->RankDiff(onto) == -1;
+}
+
 // A card that starts an empty pile or follows a home's top card: an ace on nothing, otherwise the
 // next of the top card's suit.
 inline bool IsNextOnHome(const CCard* card, const CCard* homeTop)

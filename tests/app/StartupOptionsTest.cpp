@@ -162,7 +162,7 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow)
         {"--game"},
         {"--game", "poker"},
         {"--game", "Klondike"},  // names are lower case
-        {"--game", "cruel"},     // no view in this build
+        {"--game", "cruel"},     // a game the stand-in gives no view
         {"--game", "spider"},
         {"--game", "freecell"},
         {"--help=yes"},

@@ -1519,9 +1519,187 @@ def scenario_package(s):
           f"{sorted(set(own_after) - set(own_before))}")
 
 
+# ---------------------------------------------------------------------------------------------
+# Cruel
+
+CRUEL_RED = (127, 0, 0)      # the Cruel table
+CRUEL_TITLE = TITLES["Cruel"]
+
+
+def is_cruel_red(r, g, b):
+    return (r, g, b) == CRUEL_RED
+
+
+def is_deal_frame(r, g, b):
+    """The bright green frame of the deal place's image."""
+    return g >= 200 and r < 80 and b < 80
+
+
+def read_cruel_deals(s, first, count):
+    # The deal printer is built beside the Klondike one.
+    program = os.path.join(os.path.dirname(s.args.deal), "cruel_deal")
+    out = subprocess.run([program, str(first), str(count)], capture_output=True, text=True,
+                         timeout=60, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    if out.returncode != 0:
+        raise Failure(f"cruel_deal failed: {out.stderr}")
+    deals = []
+    for line in out.stdout.splitlines():
+        words = line.split()
+        if not words:
+            continue
+        if words[0] == "seed":
+            deals.append({"seed": int(words[1]), "columns": []})
+        elif words[0].startswith("column"):
+            deals[-1]["columns"].append([int(w.rstrip("*")) for w in words[1:]])
+    for d in deals:
+        if [len(c) for c in d["columns"]] != [4] * 12:
+            raise Failure(f"cruel_deal printed no Cruel deal for seed {d['seed']}")
+    return deals
+
+
+class CruelLayout:
+    """Where the Cruel piles lie for a view, in screen coordinates."""
+
+    def __init__(self, view):
+        self.view = view
+        self.step = max(int(view.w * 0.15384615384615385), CARD_W + 2)
+        self.left = max(int((view.w - 6 * self.step) / 2), 2)
+        self.gap = CARD_H // 5
+        self.pitch = CARD_H + self.gap
+
+    def deal(self):
+        return (self.view.x + self.left, self.view.y + self.gap)
+
+    def home(self, i):
+        return (self.view.x + self.left + (2 + i) * self.step, self.view.y + self.gap)
+
+    def column(self, i):
+        row = 1 if i < 6 else 2
+        return (self.view.x + self.left + (i % 6) * self.step, self.view.y + self.gap + row * self.pitch)
+
+
+def start_cruel(s, seed):
+    """Starts the program on Cruel with the table 800 pixels wide; returns (image, view, layout)."""
+    s.scores_dir = s.new_scores_dir()
+    s.program = s.start_program(seed, s.scores_dir, extra=("--game", "cruel"))
+    s.main = s.wait_window(CRUEL_TITLE)
+    s.focus(s.main)
+    image = s.wait_shot("start", lambda im: s.find_view(im, CRUEL_RED) is not None,
+                        "the Cruel table's dark red background")
+    view = s.find_view(image, CRUEL_RED)
+    if view.w != 800:
+        win = s.geometry(s.main)
+        s.xdo("windowsize", "--sync", s.main, win.w + 800 - view.w, win.h, check_rc=False)
+        image = s.wait_shot("start", lambda im: (s.find_view(im, CRUEL_RED) or Rect(0, 0, 0, 0)).w == 800,
+                            "the Cruel table 800 pixels wide")
+        view = s.find_view(image, CRUEL_RED)
+    s.log(f"main window {s.geometry(s.main)}, table view {view}")
+    return image, view, CruelLayout(view)
+
+
+def pick_cruel_deal(s):
+    """A seed whose deal has a column top that goes onto the top of an earlier column: the same
+    suit, one rank lower."""
+    for deal in read_cruel_deals(s, 1, 400):
+        tops = [c[-1] for c in deal["columns"]]
+        for a in range(12):
+            for b in range(a):
+                if tops[a] // 13 == tops[b] // 13 and tops[b] % 13 - tops[a] % 13 == 1:
+                    return deal, a, b
+    raise Failure("no seed from 1 to 400 offers the move the scenario needs")
+
+
+def cruel_redealt(columns):
+    """The columns after a redeal: every card read column by column from the bottom up, dealt
+    out again four to a column from the first."""
+    cards = [v for column in columns for v in column]
+    out = [[] for _ in range(12)]
+    for i, v in enumerate(cards):
+        out[min(i // 4, 11)].append(v)
+    return out
+
+
+def scenario_cruel(s):
+    """Cruel: the deal, a card onto another column, a redeal, and no Undo across the redeal."""
+    deal, a, b = pick_cruel_deal(s)
+    cols = [list(c) for c in deal["columns"]]
+    moved = cols[a][-1]
+    s.log(f"seed {deal['seed']}: {card_name(moved)} from column {a} onto "
+          f"{card_name(cols[b][-1])} in column {b}")
+    image, view, lay = start_cruel(s, deal["seed"])
+    check((lay.step, lay.left, lay.gap) == (123, 31, 19),
+          f"layout step/left/gap {lay.step}/{lay.left}/{lay.gap}")
+
+    def card_at(im, i):
+        return im.crop(*lay.column(i), CARD_W, CARD_H)
+
+    # The deal: the deal place's own image, the free slot beside it, the aces, a face on every column.
+    dx, dy = lay.deal()
+    check(image.share(dx, dy, CARD_W, CARD_H, is_deal_frame) > 0.05
+          and image.share(dx, dy, CARD_W, CARD_H, is_white) == 0,
+          f"the deal place does not show the deal image ({describe_card(image, dx, dy)})")
+    check(image.share(dx + lay.step, dy, CARD_W, CARD_H, is_cruel_red) == 1.0,
+          "the free slot of the top row is not all table red")
+    seen = {}  # card value -> its image as shown
+    for i in range(4):
+        hx, hy = lay.home(i)
+        check(is_face(image, hx, hy), f"home {i} shows no ace ({describe_card(image, hx, hy)})")
+        seen[13 * i] = image.crop(hx, hy, CARD_W, CARD_H)
+    for i in range(12):
+        cx, cy = lay.column(i)
+        check(is_face(image, cx, cy), f"column {i} shows no face ({describe_card(image, cx, cy)})")
+        seen[cols[i][-1]] = card_at(image, i)
+    check(len(set(seen.values())) == 16, "two of the sixteen cards shown look the same")
+
+    # The move: the card lands on column b; column a shows the card it uncovered, turned up.
+    ax, ay = lay.column(a)
+    bx, by = lay.column(b)
+    s.drag(ax + 35, ay + 48, bx + 35, by + 48)
+    cols[b].append(cols[a].pop())
+    image = s.wait_shot("moved", lambda im: card_at(im, b) == seen[moved],
+                        f"{card_name(moved)} on column {b}")
+    image = s.wait_shot("moved", lambda im: is_face(im, ax, ay) and card_at(im, a) != seen[moved],
+                        f"the card uncovered on column {a} turned up")
+    seen[cols[a][-1]] = card_at(image, a)
+
+    # The redeal: the columns are dealt again four to a column in their order; the card that was
+    # under the moved one comes back to the top of column b.
+    before = image
+    s.click(dx + 35, dy + 48)
+    cols = cruel_redealt(cols)
+    image = s.wait_shot("redealt", lambda im: card_at(im, b) == seen[cols[b][-1]],
+                        f"{card_name(cols[b][-1])} back on top of column {b} after the redeal")
+    for i in range(12):
+        cx, cy = lay.column(i)
+        top = cols[i][-1]
+        if top in seen:
+            check(card_at(image, i) == seen[top],
+                  f"after the redeal column {i} does not show {card_name(top)}")
+        else:
+            check(is_face(image, cx, cy), f"after the redeal column {i} shows no face "
+                  f"({describe_card(image, cx, cy)})")
+        if i < b:
+            check(card_at(image, i) == card_at(before, i), f"the redeal changed column {i}")
+
+    # The redeal ended the undo history: Ctrl+Z changes nothing. The hi-score list, opened and
+    # closed after it, shows that the key has been handled.
+    table = image.crop(view.x, view.y, view.w, view.h)
+    s.focus(s.main)
+    s.key("ctrl+z")
+    s.menu("HiScores")
+    dialog = s.wait_window("Hi Scores")
+    s.focus(dialog)
+    s.key("Escape")
+    s.wait_window_gone(dialog)
+    time.sleep(0.3)
+    image = s.shot("after-ctrl-z")
+    check(image.crop(view.x, view.y, view.w, view.h) == table,
+          "Ctrl+Z after the redeal changed the table")
+
+
 SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_clock,
              "menus": scenario_menus, "scores": scenario_scores, "files": scenario_files,
-             "spider": scenario_spider,
+             "cruel": scenario_cruel, "spider": scenario_spider,
              "freecell": scenario_freecell,
              "package": scenario_package}
 
