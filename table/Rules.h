@@ -41,9 +41,3 @@ inline bool IsOneRankLower(const CCard* card, const CCard* onto)
 {
     return card->RankDiff(onto) == -1;
 }
-
-// A run of one suit: the card is the next lower rank of the suit of 'onto'.
-inline bool IsSameSuitOneLower(const CCard* card, const CCard* onto)
-{
-    return card->SameSuit(onto) && card->RankDiff(onto) == -1;
-}
