@@ -215,13 +215,70 @@ void BothEnds(QPainter* p, F draw)
 
 const char* const kRankText[13] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
 
+// The corner's club and spade, drawn at 10 pixels where a few pixels must tell them apart: the
+// club's three lobes stand clear of one another on a thin stem, the spade rises to a sharp point
+// from broad shoulders.
+QPainterPath IndexClubShape()
+{
+    QPainterPath p;
+    const double r = 0.245;
+    p.addEllipse(QPointF(0, -0.255), r, r);
+    p.addEllipse(QPointF(-0.255, 0.13), r, r);
+    p.addEllipse(QPointF(0.255, 0.13), r, r);
+    QPainterPath stem;
+    stem.moveTo(-0.06, 0.0);
+    stem.lineTo(0.06, 0.0);
+    stem.quadTo(0.07, 0.38, 0.2, 0.5);
+    stem.lineTo(-0.2, 0.5);
+    stem.quadTo(-0.07, 0.38, -0.06, 0.0);
+    stem.closeSubpath();
+    return Unite(p, stem);
+}
+
+QPainterPath IndexSpadeShape()
+{
+    QPainterPath blade;
+    blade.moveTo(0, -0.5);
+    blade.cubicTo(0.1, -0.3, 0.5, -0.1, 0.5, 0.14);
+    blade.cubicTo(0.5, 0.3, 0.38, 0.38, 0.26, 0.38);
+    blade.cubicTo(0.14, 0.38, 0.05, 0.32, 0, 0.24);
+    blade.cubicTo(-0.05, 0.32, -0.14, 0.38, -0.26, 0.38);
+    blade.cubicTo(-0.38, 0.38, -0.5, 0.3, -0.5, 0.14);
+    blade.cubicTo(-0.5, -0.1, -0.1, -0.3, 0, -0.5);
+    blade.closeSubpath();
+    QPainterPath stem;
+    stem.moveTo(-0.05, 0.2);
+    stem.lineTo(0.05, 0.2);
+    stem.quadTo(0.07, 0.42, 0.2, 0.5);
+    stem.lineTo(-0.2, 0.5);
+    stem.quadTo(-0.07, 0.42, -0.05, 0.2);
+    stem.closeSubpath();
+    return Unite(blade, stem);
+}
+
+void DrawIndexSign(QPainter* p, int suit, QPointF c, double height)
+{
+    static const QPainterPath club = IndexClubShape(), spade = IndexSpadeShape();
+    if (suit != Clubs && suit != Spades) {
+        DrawPip(p, suit, c, height);
+        return;
+    }
+    p->save();
+    p->translate(c);
+    p->scale(height, height);
+    p->setPen(Qt::NoPen);
+    p->setBrush(SuitColour(suit));
+    p->drawPath(suit == Clubs ? club : spade);
+    p->restore();
+}
+
 void DrawIndex(QPainter* p, int rank, int suit)
 {
     BothEnds(p, [&] {
         // Rank over suit sign, both inside the leftmost 15 pixels that a row's fan leaves showing,
         // and large enough there to read: a 10-pixel rank and a suit sign of 10 pixels.
         DrawText(p, kRankText[rank], QPointF(7.5, 8.5), 10.0, SuitColour(suit), 11.5);
-        DrawPip(p, suit, QPointF(7.5, 20.5), 10.0);
+        DrawIndexSign(p, suit, QPointF(7.5, 20.5), 10.0);
     });
 }
 
