@@ -292,7 +292,8 @@ void DrawCrown(QPainter* p, const Dress& dress)
     cap.moveTo(kHeadX - 5.5, base - 2);
     cap.cubicTo(kHeadX - 5.5, base - 9, kHeadX + 5.5, base - 9, kHeadX + 5.5, base - 2);
     cap.closeSubpath();
-    Fill(p, cap, dress.front);
+    // On a white-fronted robe the cap takes the robe's colour, to stand out from the face.
+    Fill(p, cap, dress.front == kWhite ? dress.robe : dress.front);
     QPainterPath crown;
     crown.moveTo(kHeadX - 6.2, base);
     crown.lineTo(kHeadX - 7.0, base - 8.5);
@@ -383,7 +384,8 @@ void DrawCap(QPainter* p, const Dress& dress)
     cap.cubicTo(kHeadX - 8.5, base - 7.5, kHeadX + 5, base - 9.5, kHeadX + 7.5, base - 2.5);
     cap.lineTo(kHeadX + 6, base + 0.2);
     cap.closeSubpath();
-    Fill(p, cap, dress.front);
+    // On a white-fronted robe the cap takes the robe's colour, to stand out from the face.
+    Fill(p, cap, dress.front == kWhite ? dress.robe : dress.front);
     QPainterPath band;
     band.moveTo(kHeadX - 7.5, base - 0.5);
     band.lineTo(kHeadX + 6, base + 0.2);
@@ -398,11 +400,19 @@ void DrawCap(QPainter* p, const Dress& dress)
 
 void DrawHand(QPainter* p, QPointF at, const Dress& dress)
 {
-    // The sleeve's gold cuff, then the hand.
+    // The forearm raised from the elbow at the panel's side, its gold cuff, then the hand.
+    QPainterPath sleeve;
+    sleeve.moveTo(at.x() - 2.7, at.y() + 2.5);
+    sleeve.lineTo(at.x() + 2.7, at.y() + 2.5);
+    sleeve.quadTo(at.x() + 5, at.y() + 6, kInnerW, at.y() + 11.5);
+    sleeve.lineTo(kInnerW, at.y() + 12);
+    sleeve.lineTo(at.x() - 1.5, at.y() + 12);
+    sleeve.quadTo(at.x() - 2.5, at.y() + 7, at.x() - 2.7, at.y() + 2.5);
+    sleeve.closeSubpath();
+    Fill(p, sleeve, dress.robeDark);
     QPainterPath cuff;
     cuff.addRoundedRect(QRectF(at.x() - 2.6, at.y() + 1.2, 5.2, 2.0), 0.8, 0.8);
     Fill(p, cuff, kGold, 0.45);
-    Q_UNUSED(dress);
     Ellipse(p, at, 1.9, 1.7, kSkin, 0.5);
 }
 
