@@ -221,30 +221,30 @@ const char* const kRankText[13] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", 
 QPainterPath IndexClubShape()
 {
     QPainterPath p;
-    const double r = 0.245;
-    p.addEllipse(QPointF(0, -0.255), r, r);
-    p.addEllipse(QPointF(-0.255, 0.13), r, r);
-    p.addEllipse(QPointF(0.255, 0.13), r, r);
+    p.addEllipse(QPointF(0, -0.25), 0.25, 0.25);
+    p.addEllipse(QPointF(-0.27, 0.1), 0.23, 0.23);
+    p.addEllipse(QPointF(0.27, 0.1), 0.23, 0.23);
     QPainterPath stem;
-    stem.moveTo(-0.06, 0.0);
-    stem.lineTo(0.06, 0.0);
-    stem.quadTo(0.07, 0.38, 0.2, 0.5);
+    stem.moveTo(-0.055, -0.05);
+    stem.lineTo(0.055, -0.05);
+    stem.quadTo(0.065, 0.38, 0.2, 0.5);
     stem.lineTo(-0.2, 0.5);
-    stem.quadTo(-0.07, 0.38, -0.06, 0.0);
+    stem.quadTo(-0.065, 0.38, -0.055, -0.05);
     stem.closeSubpath();
     return Unite(p, stem);
 }
 
 QPainterPath IndexSpadeShape()
 {
+    // Concave flanks under the point, so the top rows stay narrow, then full round shoulders.
     QPainterPath blade;
     blade.moveTo(0, -0.5);
-    blade.cubicTo(0.1, -0.3, 0.5, -0.1, 0.5, 0.14);
-    blade.cubicTo(0.5, 0.3, 0.38, 0.38, 0.26, 0.38);
-    blade.cubicTo(0.14, 0.38, 0.05, 0.32, 0, 0.24);
-    blade.cubicTo(-0.05, 0.32, -0.14, 0.38, -0.26, 0.38);
-    blade.cubicTo(-0.38, 0.38, -0.5, 0.3, -0.5, 0.14);
-    blade.cubicTo(-0.5, -0.1, -0.1, -0.3, 0, -0.5);
+    blade.cubicTo(0.04, -0.3, 0.5, -0.16, 0.5, 0.14);
+    blade.cubicTo(0.5, 0.3, 0.39, 0.38, 0.27, 0.38);
+    blade.cubicTo(0.15, 0.38, 0.05, 0.32, 0, 0.24);
+    blade.cubicTo(-0.05, 0.32, -0.15, 0.38, -0.27, 0.38);
+    blade.cubicTo(-0.39, 0.38, -0.5, 0.3, -0.5, 0.14);
+    blade.cubicTo(-0.5, -0.16, -0.04, -0.3, 0, -0.5);
     blade.closeSubpath();
     QPainterPath stem;
     stem.moveTo(-0.05, 0.2);
@@ -260,7 +260,8 @@ void DrawIndexSign(QPainter* p, int suit, QPointF c, double height)
 {
     static const QPainterPath club = IndexClubShape(), spade = IndexSpadeShape();
     if (suit != Clubs && suit != Spades) {
-        DrawPip(p, suit, c, height);
+        // A diamond's points carry little ink: drawn a ninth taller it looks as large as the rest.
+        DrawPip(p, suit, c, suit == Diamonds ? height * 10 / 9 : height);
         return;
     }
     p->save();
@@ -275,10 +276,11 @@ void DrawIndexSign(QPainter* p, int suit, QPointF c, double height)
 void DrawIndex(QPainter* p, int rank, int suit)
 {
     BothEnds(p, [&] {
-        // Rank over suit sign, both inside the leftmost 15 pixels that a row's fan leaves showing,
-        // and large enough there to read: a 10-pixel rank and a suit sign of 10 pixels.
-        DrawText(p, kRankText[rank], QPointF(7.5, 8.5), 10.0, SuitColour(suit), 11.5);
-        DrawIndexSign(p, suit, QPointF(7.5, 20.5), 10.0);
+        // Rank over suit sign, whole within the leftmost 15 pixels that a row's fan leaves showing
+        // and within the top 20 pixels that a column's fan leaves showing, and as large as those
+        // allow: an 8-pixel rank over a 9-pixel suit sign whose narrow foot ends at the 20th row.
+        DrawText(p, kRankText[rank], QPointF(7.5, 5.9), 8.0, SuitColour(suit), 11.0);
+        DrawIndexSign(p, suit, QPointF(7.5, 15.2), 9.0);
     });
 }
 

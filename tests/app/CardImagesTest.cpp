@@ -420,16 +420,15 @@ TEST(CardImages, CornerStripsTellEveryFaceApart)
     }
 }
 
-TEST(CardImages, CornerIndexFitsTheFanAndIsLargeEnough)
+TEST(CardImages, CornerIndexFitsBothFansAndIsLargeEnough)
 {
     for (int v = 0; v < 52; ++v) {
         const QImage face = court::Face(v);
-        // Rows of index ink in the strip, ignoring the card's edge (column 0 and the rounded corner
-        // above row 3).
+        // Rows of index ink in the strip, ignoring the card's edge (column 0 and the rounded corner).
         std::vector<int> rows;
-        for (int y = 3; y < 40; ++y) {
+        for (int y = 1; y < 40; ++y) {
             bool ink = false;
-            for (int x = 1; x < 14; ++x) ink = ink || court::IndexInk(face.pixel(x, y));
+            for (int x = 1; x < 14; ++x) ink = ink || (x + y > 3 && court::IndexInk(face.pixel(x, y)));
             if (ink) rows.push_back(y);
         }
         ASSERT_FALSE(rows.empty()) << court::Name(v);
@@ -442,8 +441,19 @@ TEST(CardImages, CornerIndexFitsTheFanAndIsLargeEnough)
                 runs.push_back({rows[i], rows[i]});
         }
         ASSERT_EQ(runs.size(), 2u) << court::Name(v);
-        EXPECT_GE(runs[0].second - runs[0].first + 1, 9) << court::Name(v) << ": rank height";
-        EXPECT_GE(runs[1].second - runs[1].first + 1, 9) << court::Name(v) << ": suit sign height";
+        // The sign's height counts the faint rows of its points too, short of the gap under the rank.
+        auto faintRow = [&](int y) {
+            for (int x = 1; x < 14; ++x)
+                if (std::min({qRed(face.pixel(x, y)), qGreen(face.pixel(x, y)), qBlue(face.pixel(x, y))}) < 230) return true;
+            return false;
+        };
+        int signTop = runs[1].first, signBottom = runs[1].second;
+        while (signTop - 1 > runs[0].second + 1 && faintRow(signTop - 1)) --signTop;
+        while (signBottom + 1 < 40 && faintRow(signBottom + 1)) ++signBottom;
+        EXPECT_GE(runs[0].second - runs[0].first + 1, 8) << court::Name(v) << ": rank height";
+        EXPECT_GE(signBottom - signTop + 1, 9) << court::Name(v) << ": suit sign height";
+        // A column's fan shows the top 20 rows of a card: the whole index lies within them.
+        EXPECT_LT(runs[1].second, 20) << court::Name(v);
         // Nothing of the index reaches the 15th column, where the next card of a fan lies.
         if (v % 13 < 10) {
             for (int y = 1; y < 40; ++y) EXPECT_FALSE(court::IndexInk(face.pixel(14, y))) << court::Name(v) << " at row " << y;
@@ -459,7 +469,7 @@ TEST(CardImages, ClubAndSpadeSignsDifferByShapeInTheCorner)
     for (int rank = 0; rank < 13; ++rank) {
         const QImage club = court::Face(rank), spade = court::Face(39 + rank);
         int differ = 0;
-        for (int y = 14; y < 28; ++y)
+        for (int y = 10; y < 20; ++y)
             for (int x = 1; x < 14; ++x) differ += court::IndexInk(club.pixel(x, y)) != court::IndexInk(spade.pixel(x, y)) ? 1 : 0;
         EXPECT_GE(differ, 9) << court::Name(rank) << " and " << court::Name(39 + rank);
     }
