@@ -93,8 +93,8 @@ void Rod(QPainter* p, QPointF a, QPointF b, const QColor& colour, double width =
 // ---- the figure -------------------------------------------------------------------------------
 
 // Where the head sits: right of the panel's centre, leaving room for the suit sign on its left.
-constexpr double kHeadX = 3.0, kHeadY = -23.0;
-constexpr double kFaceRx = 5.4, kFaceRy = 6.4;
+constexpr double kHeadX = 3.0, kHeadY = -22.6;
+constexpr double kFaceRx = 5.8, kFaceRy = 6.8;
 const QPointF kHand(14.5, -10.5);
 
 QPainterPath RobeShape()
@@ -292,22 +292,22 @@ void DrawCrown(QPainter* p, const Dress& dress)
     cap.moveTo(kHeadX - 5.5, base - 2);
     cap.cubicTo(kHeadX - 5.5, base - 9, kHeadX + 5.5, base - 9, kHeadX + 5.5, base - 2);
     cap.closeSubpath();
-    // On a white-fronted robe the cap takes the robe's colour, to stand out from the face.
+    // The velvet inside the crown: the front panel's colour, or the robe's where the front is white.
     Fill(p, cap, dress.front == kWhite ? dress.robe : dress.front);
     QPainterPath crown;
     crown.moveTo(kHeadX - 6.2, base);
-    crown.lineTo(kHeadX - 7.0, base - 8.5);
+    crown.lineTo(kHeadX - 7.0, base - 8.0);
     crown.lineTo(kHeadX - 3.4, base - 4.5);
-    crown.lineTo(kHeadX, base - 10);
+    crown.lineTo(kHeadX, base - 9.3);
     crown.lineTo(kHeadX + 3.4, base - 4.5);
-    crown.lineTo(kHeadX + 7.0, base - 8.5);
+    crown.lineTo(kHeadX + 7.0, base - 8.0);
     crown.lineTo(kHeadX + 6.2, base);
     crown.closeSubpath();
     Fill(p, crown, kGold);
     QPainterPath band;
     band.addRect(QRectF(kHeadX - 6.4, base - 2.6, 12.8, 2.8));
     Fill(p, band, kGold);
-    for (QPointF tip : {QPointF(kHeadX - 7.0, base - 8.5), QPointF(kHeadX, base - 10), QPointF(kHeadX + 7.0, base - 8.5)})
+    for (QPointF tip : {QPointF(kHeadX - 7.0, base - 8.0), QPointF(kHeadX, base - 9.3), QPointF(kHeadX + 7.0, base - 8.0)})
         Ellipse(p, tip, 1.0, 1.0, kGold, 0.45);
     Ellipse(p, QPointF(kHeadX, base - 1.2), 1.2, 0.9, dress.jewel, 0.35);
     Ellipse(p, QPointF(kHeadX - 4, base - 1.2), 0.7, 0.7, kWhite, 0.3);
