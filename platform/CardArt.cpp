@@ -76,14 +76,33 @@ QPainterPath DiamondShape()
     return p;
 }
 
-QPainterPath Stem()
+// A stem that flares from a neck of half-width 'half' at height 'top' to the base of the box;
+// 'pull' shapes its curve.
+QPainterPath Stem(double top = 0.1, double half = 0.035, QPointF pull = QPointF(0.06, 0.4))
 {
     QPainterPath p;
-    p.moveTo(-0.035, 0.1);
-    p.lineTo(0.035, 0.1);
-    p.quadTo(0.06, 0.4, 0.22, 0.5);
+    p.moveTo(-half, top);
+    p.lineTo(half, top);
+    p.quadTo(pull.x(), pull.y(), 0.22, 0.5);
     p.lineTo(-0.22, 0.5);
-    p.quadTo(-0.06, 0.4, -0.035, 0.1);
+    p.quadTo(-pull.x(), pull.y(), -half, top);
+    p.closeSubpath();
+    return p;
+}
+
+// A shape symmetric about the vertical axis: its right half from 'top' down to the axis again as
+// cubic segments (two control points and an end point each), and the left half mirrored.
+using Cubic = std::array<QPointF, 3>;
+QPainterPath Mirrored(QPointF top, const std::vector<Cubic>& rightHalf)
+{
+    QPainterPath p;
+    p.moveTo(top);
+    for (const Cubic& c : rightHalf) p.cubicTo(c[0], c[1], c[2]);
+    auto mirror = [](QPointF q) { return QPointF(-q.x(), q.y()); };
+    for (size_t i = rightHalf.size(); i-- > 0;) {
+        const QPointF end = i > 0 ? rightHalf[i - 1][2] : top;
+        p.cubicTo(mirror(rightHalf[i][1]), mirror(rightHalf[i][0]), mirror(end));
+    }
     p.closeSubpath();
     return p;
 }
@@ -91,15 +110,10 @@ QPainterPath Stem()
 QPainterPath SpadeShape()
 {
     // A blade with full, rounded shoulders over a flared stem.
-    QPainterPath blade;
-    blade.moveTo(0, -0.5);
-    blade.cubicTo(0.2, -0.28, 0.5, -0.2, 0.5, 0.08);
-    blade.cubicTo(0.5, 0.27, 0.37, 0.36, 0.25, 0.36);
-    blade.cubicTo(0.13, 0.36, 0.04, 0.3, 0, 0.2);
-    blade.cubicTo(-0.04, 0.3, -0.13, 0.36, -0.25, 0.36);
-    blade.cubicTo(-0.37, 0.36, -0.5, 0.27, -0.5, 0.08);
-    blade.cubicTo(-0.5, -0.2, -0.2, -0.28, 0, -0.5);
-    blade.closeSubpath();
+    const QPainterPath blade = Mirrored(QPointF(0, -0.5),
+                                        {{QPointF(0.2, -0.28), QPointF(0.5, -0.2), QPointF(0.5, 0.08)},
+                                         {QPointF(0.5, 0.27), QPointF(0.37, 0.36), QPointF(0.25, 0.36)},
+                                         {QPointF(0.13, 0.36), QPointF(0.04, 0.3), QPointF(0, 0.2)}});
     return Unite(blade, Stem());
 }
 
@@ -224,36 +238,17 @@ QPainterPath IndexClubShape()
     p.addEllipse(QPointF(0, -0.25), 0.25, 0.25);
     p.addEllipse(QPointF(-0.27, 0.1), 0.23, 0.23);
     p.addEllipse(QPointF(0.27, 0.1), 0.23, 0.23);
-    QPainterPath stem;
-    stem.moveTo(-0.055, -0.05);
-    stem.lineTo(0.055, -0.05);
-    stem.quadTo(0.065, 0.38, 0.2, 0.5);
-    stem.lineTo(-0.2, 0.5);
-    stem.quadTo(-0.065, 0.38, -0.055, -0.05);
-    stem.closeSubpath();
-    return Unite(p, stem);
+    return Unite(p, Stem(-0.05, 0.055, QPointF(0.065, 0.38)));
 }
 
 QPainterPath IndexSpadeShape()
 {
     // Concave flanks under the point, so the top rows stay narrow, then full round shoulders.
-    QPainterPath blade;
-    blade.moveTo(0, -0.5);
-    blade.cubicTo(0.04, -0.3, 0.5, -0.16, 0.5, 0.14);
-    blade.cubicTo(0.5, 0.3, 0.39, 0.38, 0.27, 0.38);
-    blade.cubicTo(0.15, 0.38, 0.05, 0.32, 0, 0.24);
-    blade.cubicTo(-0.05, 0.32, -0.15, 0.38, -0.27, 0.38);
-    blade.cubicTo(-0.39, 0.38, -0.5, 0.3, -0.5, 0.14);
-    blade.cubicTo(-0.5, -0.16, -0.04, -0.3, 0, -0.5);
-    blade.closeSubpath();
-    QPainterPath stem;
-    stem.moveTo(-0.05, 0.2);
-    stem.lineTo(0.05, 0.2);
-    stem.quadTo(0.07, 0.42, 0.2, 0.5);
-    stem.lineTo(-0.2, 0.5);
-    stem.quadTo(-0.07, 0.42, -0.05, 0.2);
-    stem.closeSubpath();
-    return Unite(blade, stem);
+    const QPainterPath blade = Mirrored(QPointF(0, -0.5),
+                                        {{QPointF(0.04, -0.3), QPointF(0.5, -0.16), QPointF(0.5, 0.14)},
+                                         {QPointF(0.5, 0.3), QPointF(0.39, 0.38), QPointF(0.27, 0.38)},
+                                         {QPointF(0.15, 0.38), QPointF(0.05, 0.32), QPointF(0, 0.24)}});
+    return Unite(blade, Stem(0.2, 0.05, QPointF(0.07, 0.42)));
 }
 
 void DrawIndexSign(QPainter* p, int suit, QPointF c, double height)

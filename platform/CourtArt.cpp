@@ -5,6 +5,7 @@
 #include <QPointF>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace platform {
 namespace {
@@ -59,6 +60,15 @@ QColor PanelGround(int rank)
     case Queen: return QColor(252, 240, 240);
     default: return QColor(252, 246, 222);
     }
+}
+
+// A closed shape of straight edges through the points.
+QPainterPath Polygon(std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    for (const QPointF& q : points) path.elementCount() == 0 ? path.moveTo(q) : path.lineTo(q);
+    path.closeSubpath();
+    return path;
 }
 
 QPen Outline(double width = 0.6) { return QPen(kInk, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
@@ -195,7 +205,8 @@ void DrawRobe(QPainter* p, int rank, const Dress& dress)
         Fill(p, collar, kWhite);
         p->setPen(Qt::NoPen);
         p->setBrush(kInk);
-        for (double x : {-5.5, -2.0, 2.0, 5.5}) p->drawRect(QRectF(kHeadX + x - 0.4, -16.2 + std::abs(x) * 0.15, 0.8, 1.6));
+        for (double x : {-5.5, -2.0, 2.0, 5.5})
+            p->drawRect(QRectF(kHeadX + x - 0.4, -16.2 + std::abs(x) * 0.15, 0.8, 1.6));
     } else if (rank == Queen) {
         Fill(p, collar, kWhite);
         p->setPen(QPen(kGoldDark, 0.45));
@@ -241,16 +252,25 @@ const QColor kKingHair(232, 232, 236);
 const QColor kQueenHair(214, 160, 48);
 const QColor kJackHair(124, 72, 32);
 
+// Hair falling either side of the face, given by its left outline (offsets from the head's
+// centre: from the temple through two control points to the lowest lock) and mirrored.
+QPainterPath HairAbout(QPointF temple, QPointF c1, QPointF c2, QPointF low)
+{
+    const QPointF head(kHeadX, kHeadY);
+    auto right = [&](QPointF q) { return head + QPointF(-q.x(), q.y()); };
+    QPainterPath hair;
+    hair.moveTo(head + temple);
+    hair.cubicTo(head + c1, head + c2, head + low);
+    hair.lineTo(right(low));
+    hair.cubicTo(right(c2), right(c1), right(temple));
+    hair.closeSubpath();
+    return hair;
+}
+
 void DrawKingHairBehind(QPainter* p)
 {
     // Grey locks falling beside the face to the shoulders.
-    QPainterPath hair;
-    hair.moveTo(kHeadX - 5.5, kHeadY - 5);
-    hair.cubicTo(kHeadX - 8, kHeadY, kHeadX - 7.5, kHeadY + 5, kHeadX - 6, kHeadY + 6.5);
-    hair.lineTo(kHeadX + 6, kHeadY + 6.5);
-    hair.cubicTo(kHeadX + 7.5, kHeadY + 5, kHeadX + 8, kHeadY, kHeadX + 5.5, kHeadY - 5);
-    hair.closeSubpath();
-    Fill(p, hair, kKingHair);
+    Fill(p, HairAbout(QPointF(-5.5, -5), QPointF(-8, 0), QPointF(-7.5, 5), QPointF(-6, 6.5)), kKingHair);
 }
 
 void DrawBeard(QPainter* p, int suit)
@@ -294,20 +314,16 @@ void DrawCrown(QPainter* p, const Dress& dress)
     cap.closeSubpath();
     // The velvet inside the crown: the front panel's colour, or the robe's where the front is white.
     Fill(p, cap, dress.front == kWhite ? dress.robe : dress.front);
-    QPainterPath crown;
-    crown.moveTo(kHeadX - 6.2, base);
-    crown.lineTo(kHeadX - 7.0, base - 8.0);
-    crown.lineTo(kHeadX - 3.4, base - 4.5);
-    crown.lineTo(kHeadX, base - 9.3);
-    crown.lineTo(kHeadX + 3.4, base - 4.5);
-    crown.lineTo(kHeadX + 7.0, base - 8.0);
-    crown.lineTo(kHeadX + 6.2, base);
-    crown.closeSubpath();
+    const QPainterPath crown = Polygon({QPointF(kHeadX - 6.2, base), QPointF(kHeadX - 7.0, base - 8.0),
+                                        QPointF(kHeadX - 3.4, base - 4.5), QPointF(kHeadX, base - 9.3),
+                                        QPointF(kHeadX + 3.4, base - 4.5), QPointF(kHeadX + 7.0, base - 8.0),
+                                        QPointF(kHeadX + 6.2, base)});
     Fill(p, crown, kGold);
     QPainterPath band;
     band.addRect(QRectF(kHeadX - 6.4, base - 2.6, 12.8, 2.8));
     Fill(p, band, kGold);
-    for (QPointF tip : {QPointF(kHeadX - 7.0, base - 8.0), QPointF(kHeadX, base - 9.3), QPointF(kHeadX + 7.0, base - 8.0)})
+    for (QPointF tip :
+         {QPointF(kHeadX - 7.0, base - 8.0), QPointF(kHeadX, base - 9.3), QPointF(kHeadX + 7.0, base - 8.0)})
         Ellipse(p, tip, 1.0, 1.0, kGold, 0.45);
     Ellipse(p, QPointF(kHeadX, base - 1.2), 1.2, 0.9, dress.jewel, 0.35);
     Ellipse(p, QPointF(kHeadX - 4, base - 1.2), 0.7, 0.7, kWhite, 0.3);
@@ -358,13 +374,7 @@ void DrawCoronet(QPainter* p, const Dress& dress)
 void DrawJackHair(QPainter* p)
 {
     // Short hair cut round at the jaw.
-    QPainterPath hair;
-    hair.moveTo(kHeadX - 5.2, kHeadY - 4);
-    hair.cubicTo(kHeadX - 7, kHeadY, kHeadX - 6.5, kHeadY + 3.5, kHeadX - 4.5, kHeadY + 4.5);
-    hair.lineTo(kHeadX + 4.5, kHeadY + 4.5);
-    hair.cubicTo(kHeadX + 6.5, kHeadY + 3.5, kHeadX + 7, kHeadY, kHeadX + 5.2, kHeadY - 4);
-    hair.closeSubpath();
-    Fill(p, hair, kJackHair, 0.5);
+    Fill(p, HairAbout(QPointF(-5.2, -4), QPointF(-7, 0), QPointF(-6.5, 3.5), QPointF(-4.5, 4.5)), kJackHair, 0.5);
 }
 
 void DrawCap(QPainter* p, const Dress& dress)
@@ -386,12 +396,8 @@ void DrawCap(QPainter* p, const Dress& dress)
     cap.closeSubpath();
     // On a white-fronted robe the cap takes the robe's colour, to stand out from the face.
     Fill(p, cap, dress.front == kWhite ? dress.robe : dress.front);
-    QPainterPath band;
-    band.moveTo(kHeadX - 7.5, base - 0.5);
-    band.lineTo(kHeadX + 6, base + 0.2);
-    band.lineTo(kHeadX + 6.6, base - 1.9);
-    band.lineTo(kHeadX - 7.3, base - 2.6);
-    band.closeSubpath();
+    const QPainterPath band = Polygon({QPointF(kHeadX - 7.5, base - 0.5), QPointF(kHeadX + 6, base + 0.2),
+                                       QPointF(kHeadX + 6.6, base - 1.9), QPointF(kHeadX - 7.3, base - 2.6)});
     Fill(p, band, kGold, 0.45);
     Ellipse(p, QPointF(kHeadX + 4.5, base - 1.4), 0.9, 0.9, dress.jewel, 0.3);
 }
@@ -543,19 +549,11 @@ void DrawArrow(QPainter* p, QPointF hand)
 {
     const double x = hand.x() + 0.5;
     Rod(p, QPointF(x, hand.y() + 7.5), QPointF(x, -33), QColor(170, 118, 60), 1.0);
-    QPainterPath head;
-    head.moveTo(x, -38);
-    head.lineTo(x + 2.3, -32.5);
-    head.lineTo(x - 2.3, -32.5);
-    head.closeSubpath();
+    const QPainterPath head = Polygon({QPointF(x, -38), QPointF(x + 2.3, -32.5), QPointF(x - 2.3, -32.5)});
     Fill(p, head, kSteel, 0.5);
     for (int side : {-1, 1}) {
-        QPainterPath vane;
-        vane.moveTo(x, -4);
-        vane.lineTo(x + side * 2.2, -2);
-        vane.lineTo(x + side * 2.2, 1);
-        vane.lineTo(x, -1);
-        vane.closeSubpath();
+        const QPainterPath vane =
+            Polygon({QPointF(x, -4), QPointF(x + side * 2.2, -2), QPointF(x + side * 2.2, 1), QPointF(x, -1)});
         Fill(p, vane, kWhite, 0.4);
     }
 }
@@ -564,11 +562,7 @@ void DrawHalberd(QPainter* p, QPointF hand)
 {
     const double x = hand.x() + 1;
     Rod(p, QPointF(x, hand.y() + 8), QPointF(x, -34), QColor(150, 94, 44), 1.2);
-    QPainterPath spike;
-    spike.moveTo(x, -38.8);
-    spike.lineTo(x + 1.2, -33.5);
-    spike.lineTo(x - 1.2, -33.5);
-    spike.closeSubpath();
+    const QPainterPath spike = Polygon({QPointF(x, -38.8), QPointF(x + 1.2, -33.5), QPointF(x - 1.2, -33.5)});
     Fill(p, spike, kSteel, 0.45);
     QPainterPath blade;
     blade.moveTo(x, -33.5);
@@ -577,11 +571,7 @@ void DrawHalberd(QPainter* p, QPointF hand)
     blade.lineTo(x, -29);
     blade.closeSubpath();
     Fill(p, blade, kSteel, 0.5);
-    QPainterPath hook;
-    hook.moveTo(x, -32.5);
-    hook.lineTo(x + 3.5, -31);
-    hook.lineTo(x, -30);
-    hook.closeSubpath();
+    const QPainterPath hook = Polygon({QPointF(x, -32.5), QPointF(x + 3.5, -31), QPointF(x, -30)});
     Fill(p, hook, kSteel, 0.45);
 }
 
@@ -624,7 +614,9 @@ void DrawHeld(QPainter* p, int rank, int suit, const Dress& dress)
     case Jack * 4 + Clubs: DrawArrow(p, kHand); break;
     case Jack * 4 + Diamonds: DrawHalberd(p, kHand); break;
     case Jack * 4 + Hearts: DrawLeaf(p, kHand); break;
-    case Jack * 4 + Spades: DrawSword(p, QPointF(kHand.x() + 0.5, kHand.y() - 2), QPointF(kHand.x() + 0.5, -38.5)); break;
+    case Jack * 4 + Spades:
+        DrawSword(p, QPointF(kHand.x() + 0.5, kHand.y() - 2), QPointF(kHand.x() + 0.5, -38.5));
+        break;
     }
     DrawHand(p, kHand, dress);
 }

@@ -380,7 +380,8 @@ TEST(CardImages, CourtsOfOneRankDifferInDetailNotOnlyColour)
     // their colours, each pair differs (what the figure holds, the beard).
     for (int rank = 10; rank < 13; ++rank) {
         std::vector<bool> masks[4];
-        for (int suit = 0; suit < 4; ++suit) masks[suit] = court::Silhouette(court::Face(suit * 13 + rank), court::kPanel);
+        for (int suit = 0; suit < 4; ++suit)
+            masks[suit] = court::Silhouette(court::Face(suit * 13 + rank), court::kPanel);
         for (int a = 0; a < 4; ++a)
             for (int b = a + 1; b < 4; ++b)
                 EXPECT_GT(court::MaskDifference(masks[a], masks[b]), 60)
@@ -443,8 +444,10 @@ TEST(CardImages, CornerIndexFitsBothFansAndIsLargeEnough)
         ASSERT_EQ(runs.size(), 2u) << court::Name(v);
         // The sign's height counts the faint rows of its points too, short of the gap under the rank.
         auto faintRow = [&](int y) {
-            for (int x = 1; x < 14; ++x)
-                if (std::min({qRed(face.pixel(x, y)), qGreen(face.pixel(x, y)), qBlue(face.pixel(x, y))}) < 230) return true;
+            for (int x = 1; x < 14; ++x) {
+                const QRgb c = face.pixel(x, y);
+                if (std::min({qRed(c), qGreen(c), qBlue(c)}) < 230) return true;
+            }
             return false;
         };
         int signTop = runs[1].first, signBottom = runs[1].second;
@@ -456,7 +459,8 @@ TEST(CardImages, CornerIndexFitsBothFansAndIsLargeEnough)
         EXPECT_LT(runs[1].second, 20) << court::Name(v);
         // Nothing of the index reaches the 15th column, where the next card of a fan lies.
         if (v % 13 < 10) {
-            for (int y = 1; y < 40; ++y) EXPECT_FALSE(court::IndexInk(face.pixel(14, y))) << court::Name(v) << " at row " << y;
+            for (int y = 1; y < 40; ++y)
+                EXPECT_FALSE(court::IndexInk(face.pixel(14, y))) << court::Name(v) << " at row " << y;
         }
     }
 }
@@ -470,7 +474,8 @@ TEST(CardImages, ClubAndSpadeSignsDifferByShapeInTheCorner)
         const QImage club = court::Face(rank), spade = court::Face(39 + rank);
         int differ = 0;
         for (int y = 10; y < 20; ++y)
-            for (int x = 1; x < 14; ++x) differ += court::IndexInk(club.pixel(x, y)) != court::IndexInk(spade.pixel(x, y)) ? 1 : 0;
+            for (int x = 1; x < 14; ++x)
+                differ += court::IndexInk(club.pixel(x, y)) != court::IndexInk(spade.pixel(x, y)) ? 1 : 0;
         EXPECT_GE(differ, 9) << court::Name(rank) << " and " << court::Name(39 + rank);
     }
 }
