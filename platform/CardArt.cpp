@@ -229,18 +229,8 @@ void BothEnds(QPainter* p, F draw)
 
 const char* const kRankText[13] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
 
-// The corner's club and spade, drawn at 10 pixels where a few pixels must tell them apart: the
-// club's three lobes stand clear of one another on a thin stem, the spade rises to a sharp point
-// from broad shoulders.
-QPainterPath IndexClubShape()
-{
-    QPainterPath p;
-    p.addEllipse(QPointF(0, -0.25), 0.25, 0.25);
-    p.addEllipse(QPointF(-0.27, 0.1), 0.23, 0.23);
-    p.addEllipse(QPointF(0.27, 0.1), 0.23, 0.23);
-    return Unite(p, Stem(-0.05, 0.055, QPointF(0.065, 0.38)));
-}
-
+// The corner's spade, drawn at 9 pixels where a few pixels must tell it from the club: it rises
+// to a sharp point, where the club's top lobe is round.
 QPainterPath IndexSpadeShape()
 {
     // Concave flanks under the point, so the top rows stay narrow, then full round shoulders.
@@ -253,8 +243,8 @@ QPainterPath IndexSpadeShape()
 
 void DrawIndexSign(QPainter* p, int suit, QPointF c, double height)
 {
-    static const QPainterPath club = IndexClubShape(), spade = IndexSpadeShape();
-    if (suit != Clubs && suit != Spades) {
+    static const QPainterPath spade = IndexSpadeShape();
+    if (suit != Spades) {
         // A diamond's points carry little ink: drawn a ninth taller it looks as large as the rest.
         DrawPip(p, suit, c, suit == Diamonds ? height * 10 / 9 : height);
         return;
@@ -264,7 +254,7 @@ void DrawIndexSign(QPainter* p, int suit, QPointF c, double height)
     p->scale(height, height);
     p->setPen(Qt::NoPen);
     p->setBrush(SuitColour(suit));
-    p->drawPath(suit == Clubs ? club : spade);
+    p->drawPath(spade);
     p->restore();
 }
 
@@ -274,7 +264,14 @@ void DrawIndex(QPainter* p, int rank, int suit)
         // Rank over suit sign, whole within the leftmost 15 pixels that a row's fan leaves showing
         // and within the top 20 pixels that a column's fan leaves showing, and as large as those
         // allow: an 8-pixel rank over a 9-pixel suit sign whose narrow foot ends at the 20th row.
-        DrawText(p, kRankText[rank], QPointF(7.5, 5.9), 8.0, SuitColour(suit), 11.0);
+        QPainterPath rankText = TextPath(kRankText[rank], QPointF(7.5, 5.9), 8.0, 11.0);
+        if (rank == 10) {
+            // The font's J is a narrow bar whose hook, this small, is a pixel: drawn wider, it reads.
+            rankText = QTransform().translate(7.5, 0).scale(1.6, 1).translate(-7.5, 0).map(rankText);
+        }
+        p->setPen(Qt::NoPen);
+        p->setBrush(SuitColour(suit));
+        p->drawPath(rankText);
         DrawIndexSign(p, suit, QPointF(7.5, 15.2), 9.0);
     });
 }

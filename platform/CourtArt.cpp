@@ -1,5 +1,7 @@
 #include "platform/CourtArt.h"
 
+#include "platform/CardArt.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointF>
@@ -9,8 +11,6 @@
 
 namespace platform {
 namespace {
-
-constexpr double kCardW = 71.0, kCardH = 96.0;
 
 // The panel, centred on the card: the figure's half is drawn with the origin at the card's centre
 // and y growing downwards, so the top half spans y from -kHalfH to 0 and the lower half is the
@@ -651,7 +651,7 @@ void DrawHalf(QPainter* p, int rank, int suit, const SuitSignPainter& suitSign)
 void DrawCourtPanel(QPainter* p, int rank, int suit, const SuitSignPainter& suitSign)
 {
     p->save();
-    p->translate(kCardW / 2, kCardH / 2);
+    p->translate(kCardArtWidth / 2.0, kCardArtHeight / 2.0);
     const QRectF panel(-kHalfW, -kHalfH, 2 * kHalfW, 2 * kHalfH);
     const QColor frame = suit == Diamonds || suit == Hearts ? QColor(176, 24, 36) : QColor(30, 40, 70);
     p->setPen(Qt::NoPen);

@@ -423,60 +423,63 @@ TEST(CardImages, CornerStripsTellEveryFaceApart)
 
 TEST(CardImages, CornerIndexFitsBothFansAndIsLargeEnough)
 {
-    for (int v = 0; v < 52; ++v) {
-        const QImage face = court::Face(v);
-        // Rows of index ink in the strip, ignoring the card's edge (column 0 and the rounded corner).
-        std::vector<int> rows;
-        for (int y = 1; y < 40; ++y) {
-            bool ink = false;
-            for (int x = 1; x < 14; ++x) ink = ink || (x + y > 3 && court::IndexInk(face.pixel(x, y)));
-            if (ink) rows.push_back(y);
-        }
-        ASSERT_FALSE(rows.empty()) << court::Name(v);
-        // Two blots, the rank over the suit sign, with a clear row between them.
-        std::vector<std::pair<int, int>> runs{{rows[0], rows[0]}};
-        for (size_t i = 1; i < rows.size(); ++i) {
-            if (rows[i] == runs.back().second + 1)
-                runs.back().second = rows[i];
-            else
-                runs.push_back({rows[i], rows[i]});
-        }
-        ASSERT_EQ(runs.size(), 2u) << court::Name(v);
-        // The sign's height counts the faint rows of its points too, short of the gap under the rank.
-        auto faintRow = [&](int y) {
-            for (int x = 1; x < 14; ++x) {
-                const QRgb c = face.pixel(x, y);
-                if (std::min({qRed(c), qGreen(c), qBlue(c)}) < 230) return true;
+    for (int v = 0; v < 52; ++v)
+        for (bool turned : {false, true}) {
+            SCOPED_TRACE(turned ? "turned corner" : "top corner");
+            // The turned corner, seen the right way up, is the top corner of the card turned round.
+            const QImage face = turned ? court::Face(v).mirrored(true, true) : court::Face(v);
+            // Rows of index ink in the strip, ignoring the card's edge (column 0 and the rounded corner).
+            std::vector<int> rows;
+            for (int y = 1; y < 40; ++y) {
+                bool ink = false;
+                for (int x = 1; x < 14; ++x) ink = ink || (x + y > 3 && court::IndexInk(face.pixel(x, y)));
+                if (ink) rows.push_back(y);
             }
-            return false;
-        };
-        int signTop = runs[1].first, signBottom = runs[1].second;
-        while (signTop - 1 > runs[0].second + 1 && faintRow(signTop - 1)) --signTop;
-        while (signBottom + 1 < 40 && faintRow(signBottom + 1)) ++signBottom;
-        EXPECT_GE(runs[0].second - runs[0].first + 1, 8) << court::Name(v) << ": rank height";
-        EXPECT_GE(signBottom - signTop + 1, 9) << court::Name(v) << ": suit sign height";
-        // A column's fan shows the top 20 rows of a card: the whole index lies within them.
-        EXPECT_LT(runs[1].second, 20) << court::Name(v);
-        // Nothing of the index reaches the 15th column, where the next card of a fan lies.
-        if (v % 13 < 10) {
-            for (int y = 1; y < 40; ++y)
-                EXPECT_FALSE(court::IndexInk(face.pixel(14, y))) << court::Name(v) << " at row " << y;
+            ASSERT_FALSE(rows.empty()) << court::Name(v);
+            // Two blots, the rank over the suit sign, with a clear row between them.
+            std::vector<std::pair<int, int>> runs{{rows[0], rows[0]}};
+            for (size_t i = 1; i < rows.size(); ++i) {
+                if (rows[i] == runs.back().second + 1)
+                    runs.back().second = rows[i];
+                else
+                    runs.push_back({rows[i], rows[i]});
+            }
+            ASSERT_EQ(runs.size(), 2u) << court::Name(v);
+            // The sign's height counts the faint rows of its points too, short of the gap under the rank.
+            auto faintRow = [&](int y) {
+                for (int x = 1; x < 14; ++x) {
+                    const QRgb c = face.pixel(x, y);
+                    if (std::min({qRed(c), qGreen(c), qBlue(c)}) < 230) return true;
+                }
+                return false;
+            };
+            int signTop = runs[1].first, signBottom = runs[1].second;
+            while (signTop - 1 > runs[0].second + 1 && faintRow(signTop - 1)) --signTop;
+            while (signBottom + 1 < 40 && faintRow(signBottom + 1)) ++signBottom;
+            EXPECT_GE(runs[0].second - runs[0].first + 1, 8) << court::Name(v) << ": rank height";
+            EXPECT_GE(signBottom - signTop + 1, 9) << court::Name(v) << ": suit sign height";
+            // A column's fan shows the top 20 rows of a card: the whole index lies within them.
+            EXPECT_LT(runs[1].second, 20) << court::Name(v);
+            // Nothing of the index reaches the 15th column, where the next card of a fan lies.
+            if (v % 13 < 10) {
+                for (int y = 1; y < 40; ++y)
+                    EXPECT_FALSE(court::IndexInk(face.pixel(14, y))) << court::Name(v) << " at row " << y;
+            }
         }
-    }
 }
 
 TEST(CardImages, ClubAndSpadeSignsDifferByShapeInTheCorner)
 {
     // At the index's size a club and a spade of the same rank differ in their ink where the club's
-    // lobes round off and the spade comes to a point (the pips' shapes, made as small, differ in
-    // half as many pixels and blur into one another).
+    // top lobe rounds off and the spade comes to a point (the pips' own spade, made as small,
+    // differs from the club in 10 pixels: too round at the top to tell at a glance).
     for (int rank = 0; rank < 13; ++rank) {
         const QImage club = court::Face(rank), spade = court::Face(39 + rank);
         int differ = 0;
         for (int y = 10; y < 20; ++y)
             for (int x = 1; x < 14; ++x)
                 differ += court::IndexInk(club.pixel(x, y)) != court::IndexInk(spade.pixel(x, y)) ? 1 : 0;
-        EXPECT_GE(differ, 9) << court::Name(rank) << " and " << court::Name(39 + rank);
+        EXPECT_GE(differ, 12) << court::Name(rank) << " and " << court::Name(39 + rank);
     }
 }
 
