@@ -275,7 +275,8 @@ void DrawKingHairBehind(QPainter* p)
 
 void DrawBeard(QPainter* p, int suit)
 {
-    // A full beard from the cheeks round the chin; its shape differs from king to king.
+    // A full beard from the cheeks round the chin: long and rounded for the kings of clubs and
+    // hearts, shorter and forked for those of diamonds and spades.
     QPainterPath beard;
     beard.moveTo(kHeadX - 4.9, kHeadY + 0.5);
     const double chin = suit == Clubs || suit == Hearts ? 9.5 : 8.0;
