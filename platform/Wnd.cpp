@@ -331,6 +331,9 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs)
     auto& timer = m_timers->timers[id];
     if (!timer) {
         timer = std::make_unique<QTimer>();
+        // Never before the period is up: a coarse timer may fire up to 5 % early, and the game
+        // clock counts whole seconds from its ticks.
+        timer->setTimerType(Qt::PreciseTimer);
         QObject::connect(timer.get(), &QTimer::timeout, [this, id] { DispatchTimer(id); });
     }
     timer->start(static_cast<int>(elapseMs));
