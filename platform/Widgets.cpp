@@ -145,6 +145,45 @@ void FrameWindow::closeEvent(QCloseEvent* event)
     if (m_owner) m_owner->OnClose();
 }
 
+// ---- FrameMenu ----------------------------------------------------------------------------------
+
+FrameMenu::FrameMenu(const QString& title, QWidget* parent) : QMenu(title, parent)
+{
+    connect(this, &QMenu::hovered, this, [this] { Sync(); });
+    // A menu opens with nothing highlighted.
+    connect(this, &QMenu::aboutToShow, this, [this] {
+        m_highlighted = nullptr;
+        if (m_onHighlight) m_onHighlight(nullptr);
+    });
+}
+
+bool FrameMenu::event(QEvent* event)
+{
+    const bool handled = QMenu::event(event);
+    // Pointer moves, keys and leaving the menu change the highlight inside QMenu's handlers.
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::Leave:
+    case QEvent::Enter:
+    case QEvent::MouseButtonRelease:
+        Sync();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void FrameMenu::Sync()
+{
+    QAction* now = activeAction();
+    if (now && now->isSeparator()) now = nullptr;
+    if (now == m_highlighted || !isVisible()) return;
+    m_highlighted = now;
+    if (m_onHighlight) m_onHighlight(now);
+}
+
 // ---- StatusBarWidget ----------------------------------------------------------------------------
 
 StatusBarWidget::StatusBarWidget(QWidget* parent) : QWidget(parent)

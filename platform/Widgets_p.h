@@ -1,9 +1,12 @@
 #pragma once
 // The Qt widgets behind windows, views, the main frame and the status bar. Private to platform/.
 #include <QFrame>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 #include "platform/Wnd.h"
 
@@ -64,6 +67,23 @@ private:
     CFrameWnd* m_owner;
     QPointer<QMenuBar> m_menuBar;
     QPointer<QWidget> m_client;
+};
+
+// A menu of the frame's menu bar that reports every change of its highlighted item, to none
+// included: the pointer moving onto a greyed item or a separator highlights nothing, and Qt says
+// nothing about that.
+class FrameMenu : public QMenu {
+public:
+    FrameMenu(const QString& title, QWidget* parent);
+    void SetHighlightHandler(std::function<void(QAction*)> handler) { m_onHighlight = std::move(handler); }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void Sync();
+    std::function<void(QAction*)> m_onHighlight;
+    QPointer<QAction> m_highlighted;
 };
 
 // The status line: a row of sunken panes, pane 0 stretching.

@@ -678,7 +678,8 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, CCreateContext* context)
         auto* bar = new QMenuBar(window);
         window->SetMenuBar(bar);
         for (const auto& popup : menu->popups) {
-            QMenu* m = bar->addMenu(QString::fromStdString(popup.text));
+            auto* m = new platform::FrameMenu(QString::fromStdString(popup.text), bar);
+            bar->addMenu(m);
             for (const auto& item : popup.items) {
                 if (item.separator || item.id == 0) {
                     m->addSeparator();
@@ -695,7 +696,9 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, CCreateContext* context)
                 AfxCancelMouseHolder();
                 UpdateMenuItems();
             });
-            QObject::connect(m, &QMenu::hovered, [this](QAction* a) { SetMessageText(Prompt(a->data().toUInt())); });
+            // The prompt of the highlighted item; blank over a separator, a greyed item that is
+            // passed over, or an item without one.
+            m->SetHighlightHandler([this](QAction* a) { SetMessageText(a ? Prompt(a->data().toUInt()) : std::string()); });
             QObject::connect(m, &QMenu::aboutToHide,
                              [this] { SetMessageText(StringOr(AFX_IDS_IDLEMESSAGE, "Ready")); });
         }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,54 @@ TEST_F(FrameTest, HighlightedItemShowsItsPromptAndClosingShowsReady)
     view->setActiveAction(FindItem(view, "&Status Bar"));
     EXPECT_EQ(StatusBar().GetPaneText(0), "Show or hide the status bar");
     view->hide();
+    EXPECT_EQ(StatusBar().GetPaneText(0), "Ready");
+}
+
+// The prompt follows the highlight as a player moves through a menu with the pointer and the
+// arrow keys, also where nothing is highlighted: over the greyed "Undo move" (no handler here)
+// and over a separator.
+TEST_F(FrameTest, PromptFollowsRealMenuNavigationOverGreyedItemsAndSeparators)
+{
+    const std::string exitPrompt = "Quit the application; prompts to save documents";
+    m_frame->ShowWindow(TRUE);
+    QMenu* game = FindMenu(m_frame, "&Game");
+    game->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(game));
+    QAction* undo = FindItem(game, "&Undo move\tctrl Z");
+    QAction* exit = FindItem(game, "E&xit\talt F4");
+    QAction* separator = game->actions().at(4);
+    ASSERT_TRUE(undo && exit && separator->isSeparator());
+    ASSERT_FALSE(undo->isEnabled());
+    EXPECT_EQ(StatusBar().GetPaneText(0), "");  // open, nothing highlighted yet
+
+    auto pointAt = [&](QAction* a) {
+        QTest::mouseMove(game, game->actionGeometry(a).center());
+        QApplication::processEvents();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::string prompt;
+    };
+    const Step steps[] = {
+        {"pointer on Exit", [&] { pointAt(exit); }, exitPrompt},
+        {"pointer on the greyed Undo move", [&] { pointAt(undo); }, ""},
+        {"pointer back on Exit", [&] { pointAt(exit); }, exitPrompt},
+        {"pointer on the separator", [&] { pointAt(separator); }, ""},
+        {"Up from nothing", [&] { QTest::keyClick(game, Qt::Key_Up); }, exitPrompt},
+        {"Up onto Auto flip", [&] { QTest::keyClick(game, Qt::Key_Up); }, ""},
+        {"Down back onto Exit", [&] { QTest::keyClick(game, Qt::Key_Down); }, exitPrompt},
+        {"pointer on the greyed Undo move again", [&] { pointAt(undo); }, ""},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(StatusBar().GetPaneText(0), step.prompt) << step.what;
+        // The prompt belongs to what is highlighted.
+        QAction* lit = game->activeAction();
+        const bool exitLit = lit == exit;
+        EXPECT_EQ(exitLit, step.prompt == exitPrompt) << step.what;
+    }
+    QTest::keyClick(game, Qt::Key_Escape);
     EXPECT_EQ(StatusBar().GetPaneText(0), "Ready");
 }
 
