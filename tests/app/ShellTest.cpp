@@ -470,4 +470,30 @@ TEST_F(ShellStartingWithGolf, FirstViewIsTheGameAskedForDealtWithTheFirstSeed)
     EXPECT_EQ(TableText(&reference), shown);
 }
 
+// A document named on the command line that cannot be opened fails the start-up: the player is
+// told why, and no window is left (main then ends the program with a failure status).
+TEST(ShellStartup, ADocumentThatCannotBeOpenedFailsTheStartUp)
+{
+    QTemporaryDir scores;
+    ASSERT_TRUE(scores.isValid());
+    const std::string unreadable[] = {scores.filePath("missing.brv").toStdString(), scores.path().toStdString()};
+    for (const std::string& file : unreadable) {
+        StartupOptions options;
+        options.m_scoresDir = scores.path().toStdString();
+        options.m_fileName = file;
+        theApp.SetStartupOptions(options);
+        pt::InstallModalScript();
+        pt::AnswerMessageBox(IDOK);
+        EXPECT_FALSE(theApp.InitInstance()) << file;
+        ASSERT_EQ(pt::ShownModals().size(), 1u) << file;
+        EXPECT_EQ(pt::ShownModals()[0].texts, std::vector<std::string>{"Cannot open the document " + file + "."});
+        EXPECT_EQ(pt::UnansweredCount(), 0);
+        EXPECT_EQ(theApp.m_pMainWnd, nullptr) << file;
+        theApp.ExitInstance();
+        for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible()) << file;
+        pt::RemoveModalScript();
+    }
+    theApp.SetStartupOptions(StartupOptions());
+}
+
 }  // namespace
