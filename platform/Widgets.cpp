@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <qdrawutil.h>
 
 #include <dlfcn.h>
 
@@ -186,6 +187,32 @@ void FrameMenu::Sync()
 
 // ---- StatusBarWidget ----------------------------------------------------------------------------
 
+namespace {
+
+// One pane of the status line: a sunken edge all round, drawn here because the desktop styles
+// draw a sunken panel as a single line or not at all, and the text inside it.
+class StatusPane : public QLabel {
+public:
+    explicit StatusPane(QWidget* parent) : QLabel(parent)
+    {
+        setFrameStyle(QFrame::NoFrame);
+        setTextFormat(Qt::PlainText);
+        // The edge, then a little room on either side of the text.
+        setContentsMargins(kEdge + 3, kEdge, kEdge + 3, kEdge);
+    }
+    static constexpr int kEdge = 1;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        QPainter painter(this);
+        qDrawShadePanel(&painter, rect(), palette(), true, kEdge);
+    }
+};
+
+}  // namespace
+
 StatusBarWidget::StatusBarWidget(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QHBoxLayout(this);
@@ -193,17 +220,21 @@ StatusBarWidget::StatusBarWidget(QWidget* parent) : QWidget(parent)
     layout->setSpacing(2);
 }
 
-void StatusBarWidget::SetPaneCount(int count, const std::vector<int>& minWidths)
+void StatusBarWidget::SetPanes(const std::vector<QString>& longestTexts)
 {
     for (QLabel* l : m_panes) delete l;
     m_panes.clear();
     auto* box = static_cast<QHBoxLayout*>(layout());
+    const int count = static_cast<int>(longestTexts.size());
     for (int i = 0; i < count; ++i) {
-        auto* label = new QLabel(this);
-        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setTextFormat(Qt::PlainText);
-        label->setContentsMargins(2, 0, 2, 0);
-        if (i < static_cast<int>(minWidths.size()) && minWidths[i] > 0) label->setMinimumWidth(minWidths[i]);
+        auto* label = new StatusPane(this);
+        // A pane is as wide as its longest text needs, lit or not, so it never jumps.
+        const QString& longest = longestTexts[static_cast<size_t>(i)];
+        if (i > 0 && !longest.isEmpty()) {
+            label->setText(longest);
+            label->setMinimumWidth(label->sizeHint().width());
+            label->clear();
+        }
         // Pane 0 takes the width the others leave; the text may be cut but never widens the bar.
         label->setSizePolicy(i == 0 ? QSizePolicy::Ignored : QSizePolicy::Fixed, QSizePolicy::Fixed);
         box->addWidget(label, i == 0 ? 1 : 0);

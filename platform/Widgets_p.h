@@ -90,7 +90,9 @@ private:
 class StatusBarWidget : public QWidget {
 public:
     explicit StatusBarWidget(QWidget* parent);
-    void SetPaneCount(int count, const std::vector<int>& minWidths);
+    // One pane for each text: the longest text the pane will show (empty for pane 0, which
+    // takes the width the others leave).
+    void SetPanes(const std::vector<QString>& longestTexts);
     QLabel* Pane(int index) const;
     int PaneCount() const { return static_cast<int>(m_panes.size()); }
     QSize sizeHint() const override;

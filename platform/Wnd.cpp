@@ -564,8 +564,7 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
     auto* bar = dynamic_cast<platform::StatusBarWidget*>(m_widget);
     if (!bar || !ids || count <= 0) return FALSE;
     m_panes = std::make_unique<Panes>();
-    std::vector<int> widths;
-    const QFontMetrics metrics(bar->font());
+    std::vector<QString> longest;
     for (int i = 0; i < count; ++i) {
         m_panes->ids.push_back(ids[i]);
         m_panes->texts.emplace_back();
@@ -573,9 +572,9 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
                                    : ids[i] == ID_INDICATOR_NUM  ? StringOr(ids[i], "NUM")
                                    : ids[i] == ID_INDICATOR_SCRL ? StringOr(ids[i], "SCRL")
                                                                  : std::string();
-        widths.push_back(sample.empty() ? 0 : metrics.horizontalAdvance(QString::fromStdString(sample)) + 12);
+        longest.push_back(QString::fromStdString(sample));
     }
-    bar->SetPaneCount(count, widths);
+    bar->SetPanes(longest);
 
     // The lock keys are read from the X server a few times a second, where there is one.
     auto poll = [this] {

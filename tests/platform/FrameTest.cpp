@@ -417,6 +417,39 @@ TEST_F(FrameTest, StatusBarPanes)
     EXPECT_GT(labels[3]->width(), 0);
 }
 
+// Every pane shows a sunken edge on all four sides, lit or not, and is as wide as its longest
+// text needs: lighting CAP, NUM or SCRL neither cuts the text nor moves a pane.
+TEST_F(FrameTest, EveryStatusPaneIsFramedAndWideEnoughForItsLongestText)
+{
+    m_frame->ShowWindow(TRUE);
+    m_frame->MoveWindow(CRect(0, 0, 700, 500));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame->GetWindowWidget()));
+    const auto labels = StatusBar().GetWidget()->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 4);
+    std::vector<QRect> unlit;
+    for (QLabel* pane : labels) unlit.push_back(pane->geometry());
+
+    for (int i = 0; i < 4; ++i) {
+        const QImage image = labels[i]->grab().toImage();
+        const int w = image.width(), h = image.height();
+        ASSERT_GT(w, 6);
+        ASSERT_GT(h, 6);
+        const QColor inside = image.pixelColor(w - 4, h / 2);  // right of any text
+        const QPoint edges[] = {{w / 2, 0}, {w / 2, h - 1}, {0, h / 2}, {w - 1, h / 2}};
+        for (const QPoint& p : edges)
+            EXPECT_NE(image.pixelColor(p), inside) << "pane " << i << " has no edge at " << p.x() << "," << p.y();
+    }
+
+    const char* texts[] = {nullptr, "CAP", "NUM", "SCRL"};
+    for (int i = 1; i < 4; ++i) StatusBar().SetPaneText(i, texts[i]);
+    QApplication::processEvents();
+    for (int i = 1; i < 4; ++i) {
+        const QFontMetrics fm(labels[i]->font());
+        EXPECT_GE(labels[i]->contentsRect().width(), fm.horizontalAdvance(QString(texts[i]))) << texts[i];
+        EXPECT_EQ(labels[i]->geometry(), unlit[static_cast<size_t>(i)]) << texts[i] << " moved or resized its pane";
+    }
+}
+
 // A handler that writes the status line between invalidating the table and moving cards must not
 // get the table painted in between: the paint comes after the handler, with the cards where they
 // ended up.
