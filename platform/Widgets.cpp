@@ -2,17 +2,22 @@
 #include "platform/Widgets_p.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QPaintEvent>
 #include <qdrawutil.h>
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -146,10 +151,87 @@ void FrameWindow::closeEvent(QCloseEvent* event)
     if (m_owner) m_owner->OnClose();
 }
 
+// ---- Menu style ---------------------------------------------------------------------------------
+
+namespace {
+
+class MenuProxyStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        // Menus draw their check column with the check box indicator.
+        if (element == PE_IndicatorCheckBox && qobject_cast<const QMenu*>(widget)) {
+            if (option->state & State_On) DrawCheckMark(option, painter);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        // Under the keyboard (a lone Alt) the menu bar has the focus and a highlighted title but
+        // no open menu; the desktop style would draw that title as if nothing were highlighted.
+        if (element == CE_MenuBarItem && widget && widget->hasFocus() && (option->state & State_Selected)) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                QStyleOptionMenuItem lit(*item);
+                lit.state |= State_Sunken;
+                QProxyStyle::drawControl(element, &lit, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+private:
+    static void DrawCheckMark(const QStyleOption* option, QPainter* painter)
+    {
+        const QRectF r = QRectF(option->rect).adjusted(1, 1, -1, -1);
+        const qreal side = std::min(r.width(), r.height());
+        const QRectF box(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
+        const QColor ink = option->palette.color(
+            (option->state & State_Enabled) ? QPalette::Active : QPalette::Disabled,
+            (option->state & State_Selected) ? QPalette::HighlightedText : QPalette::Text);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(ink, std::max<qreal>(1.5, side / 7), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setBrush(Qt::NoBrush);
+        const QPointF tick[] = {
+            {box.left() + side * 0.18, box.top() + side * 0.52},
+            {box.left() + side * 0.42, box.top() + side * 0.76},
+            {box.left() + side * 0.84, box.top() + side * 0.24},
+        };
+        painter->drawPolyline(tick, 3);
+        painter->restore();
+    }
+};
+
+}  // namespace
+
+QStyle* MenuStyle()
+{
+    // Owned by the application, so that it outlives every menu that uses it.
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new MenuProxyStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
 // ---- FrameMenu ----------------------------------------------------------------------------------
 
 FrameMenu::FrameMenu(const QString& title, QWidget* parent) : QMenu(title, parent)
 {
+    setStyle(MenuStyle());
     connect(this, &QMenu::hovered, this, [this] { Sync(); });
     // A menu opens with nothing highlighted.
     connect(this, &QMenu::aboutToShow, this, [this] {

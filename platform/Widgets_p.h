@@ -11,6 +11,7 @@
 #include "platform/Wnd.h"
 
 class QLabel;
+class QStyle;
 
 namespace platform {
 
@@ -68,6 +69,11 @@ private:
     QPointer<QMenuBar> m_menuBar;
     QPointer<QWidget> m_client;
 };
+
+// The look and keys of the frame's menu bar and menus, over the desktop style: a checkable item
+// shows a check mark when checked and nothing when not (no empty box), and a lone Alt press
+// puts the menu bar under the keyboard. One for the whole run.
+QStyle* MenuStyle();
 
 // A menu of the frame's menu bar that reports every change of its highlighted item, to none
 // included: the pointer moving onto a greyed item or a separator highlights nothing, and Qt says

@@ -675,6 +675,7 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, CCreateContext* context)
 
     if (const platform::MenuDesc* menu = platform::FindMenu(resourceId)) {
         auto* bar = new QMenuBar(window);
+        bar->setStyle(platform::MenuStyle());
         window->SetMenuBar(bar);
         for (const auto& popup : menu->popups) {
             auto* m = new platform::FrameMenu(QString::fromStdString(popup.text), bar);
@@ -722,6 +723,21 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, CCreateContext* context)
             const UINT id = entry.id;
             QObject::connect(shortcut, &QShortcut::activated, [this, id] { OnCommand(id); });
         }
+    }
+    // F10 opens the first menu with its first item highlighted, as on the desktop.
+    if (QMenuBar* bar = window->MenuBar(); bar && !bar->actions().isEmpty()) {
+        auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), window);
+        menuKey->setContext(Qt::WindowShortcut);
+        QObject::connect(menuKey, &QShortcut::activated, bar, [bar] {
+            QAction* first = bar->actions().front();
+            bar->setActiveAction(first);  // opens it, after its update handlers have run
+            if (QMenu* menu = first->menu(); menu && menu->isVisible())
+                for (QAction* item : menu->actions())
+                    if (!item->isSeparator() && item->isEnabled()) {
+                        menu->setActiveAction(item);
+                        break;
+                    }
+        });
     }
     // Without a window manager nothing else closes the window on Alt+F4.
     auto* closeKey = new QShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key_F4)), window);

@@ -254,6 +254,35 @@ TEST_F(FrameTest, UpdateHandlersRunBeforeAMenuShows)
     EXPECT_EQ(Log(), std::vector<std::string>{"new game"});
 }
 
+// A checkable item shows nothing in its check column while unchecked (no empty box), and a mark
+// while checked. Here the view checks Spider and unchecks Cruel; the status bar is shown.
+TEST_F(FrameTest, UncheckedItemsShowNoBoxAndCheckedOnesAMark)
+{
+    m_frame->ShowWindow(TRUE);
+    QMenu* view = FindMenu(m_frame, "&View");
+    view->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    const QImage image = view->grab().toImage();
+    // Ink in the check column: the pixels left of the item's text that differ from the menu's
+    // background at the far right of the item.
+    auto inkInCheckColumn = [&](const char* text) {
+        QAction* item = FindItem(view, text);
+        const QRect r = view->actionGeometry(item);
+        const QColor background = image.pixelColor(r.right() - 3, r.center().y());
+        const int column = r.left() + r.height();  // the check column is about as wide as the row is high
+        int ink = 0;
+        for (int y = r.top() + 1; y < r.bottom(); ++y)
+            for (int x = r.left() + 1; x < column; ++x)
+                if (image.pixelColor(x, y) != background) ++ink;
+        return ink;
+    };
+    EXPECT_EQ(inkInCheckColumn("Cruel"), 0) << "an unchecked item shows something in its check column";
+    EXPECT_EQ(inkInCheckColumn("Golf"), 0);
+    EXPECT_GT(inkInCheckColumn("Spider"), 8) << "the checked item shows no mark";
+    EXPECT_GT(inkInCheckColumn("&Status Bar"), 8);
+    view->hide();
+}
+
 TEST_F(FrameTest, HighlightedItemShowsItsPromptAndClosingShowsReady)
 {
     EXPECT_EQ(StatusBar().GetPaneText(0), "Ready");
@@ -347,6 +376,49 @@ TEST_F(FrameTest, AcceleratorsSendTheirCommandsThroughTheRoute)
     QTest::keyClick(window, Qt::Key_F6);  // no handler: nothing happens
     QTest::keyClick(window, Qt::Key_Backspace, Qt::AltModifier);
     EXPECT_TRUE(Log().empty());
+}
+
+// F10 opens the first menu with its first item highlighted; a lone Alt press puts the menu bar
+// under the keyboard with the first menu's title highlighted, and Down then opens that menu.
+TEST_F(FrameTest, F10AndALoneAltReachTheMenuBar)
+{
+    QWidget* window = m_frame->GetWindowWidget();
+    QMenuBar* bar = window->findChild<QMenuBar*>();
+    QMenu* game = FindMenu(m_frame, "&Game");
+    m_frame->ShowWindow(TRUE);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget* focus = m_view->GetWidget();
+    ASSERT_EQ(QApplication::focusWidget(), focus);
+
+    QTest::keyClick(focus, Qt::Key_F10);
+    EXPECT_TRUE(game->isVisible());
+    EXPECT_EQ(bar->activeAction(), game->menuAction());
+    EXPECT_EQ(game->activeAction(), FindItem(game, "New game\tctrl N"));
+    QTest::keyClick(game, Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(game->isVisible());
+    window->activateWindow();
+    m_view->SetFocus();
+    QApplication::processEvents();
+
+    const QRect title = bar->actionGeometry(game->menuAction());
+    const QColor highlight = bar->palette().color(QPalette::Highlight);
+    auto titleLit = [&] {
+        const QImage image = bar->grab(title).toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == highlight) return true;
+        return false;
+    };
+    EXPECT_FALSE(titleLit());
+    QTest::keyClick(focus, Qt::Key_Alt);
+    EXPECT_FALSE(game->isVisible());
+    EXPECT_EQ(bar->activeAction(), game->menuAction());
+    EXPECT_TRUE(titleLit()) << "the highlighted title is not drawn highlighted";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_TRUE(game->isVisible());
+    QTest::keyClick(game, Qt::Key_Escape);
 }
 
 TEST_F(FrameTest, LayoutPutsTheStatusBarAtTheBottomAndThePaneAbove)
