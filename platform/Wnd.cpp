@@ -629,6 +629,7 @@ struct CFrameWnd::FrameParts {
     // Menu items with their command ids; the window owns the menus and the accelerators.
     std::vector<std::pair<QPointer<QAction>, UINT>> items;
     CDocument* document = nullptr;                 // the document named at creation
+    CSize minViewSize;                             // the pane's smallest client area
 };
 
 CFrameWnd::CFrameWnd() = default;
@@ -846,6 +847,35 @@ void CFrameWnd::RecalcLayout()
     for (CWnd* child : children)
         if (child != bar && child->GetDlgCtrlID() == AFX_IDW_PANE_FIRST)
             child->MoveWindow(CRect(0, 0, client.right, std::max(0, bottom)));
+    // The status bar shown or hidden, or another pane: the window's minimum follows.
+    ApplyMinimumSize();
+}
+
+void CFrameWnd::SetMinimumViewSize(const CSize& size)
+{
+    if (!m_parts) return;
+    m_parts->minViewSize = size;
+    ApplyMinimumSize();
+}
+
+CSize CFrameWnd::GetMinimumViewSize() const { return m_parts ? m_parts->minViewSize : CSize(); }
+
+void CFrameWnd::ApplyMinimumSize()
+{
+    platform::FrameWindow* window = m_state ? m_state->frameWindow.data() : nullptr;
+    if (!window || !m_parts) return;
+    const CSize& view = m_parts->minViewSize;
+    int edge = 0;
+    for (CWnd* child : m_children)
+        if (child->GetDlgCtrlID() == AFX_IDW_PANE_FIRST)
+            if (auto* frame = dynamic_cast<platform::EdgeFrame*>(child->GetWindowWidget())) edge = frame->EdgeWidth();
+    int height = view.cy + 2 * edge;
+    if (QMenuBar* menu = window->MenuBar()) height += menu->sizeHint().height();
+    if (CStatusBar* bar = FindStatusBar(); bar && bar->IsWindowVisible())
+        height += bar->GetWindowWidget()->sizeHint().height();
+    const QSize minimum = view.cx > 0 || view.cy > 0 ? QSize(view.cx + 2 * edge, height) : QSize(0, 0);
+    // Raising the minimum of a smaller window resizes it, and that lays the frame out again.
+    if (window->minimumSize() != minimum) window->setMinimumSize(minimum);
 }
 
 void CFrameWnd::OnUpdateFrameTitle()

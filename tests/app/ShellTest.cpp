@@ -377,6 +377,74 @@ TEST_F(ShellTest, AGameWithoutAViewChangesNothing)
     }
 }
 
+// The window cannot be made so small that a pile of any game leaves the table: at the smallest
+// size, and at every size up to a little above it, each pile's place and every card of the deal
+// lie inside the view, and a press on a pile's top card (or its empty place) reaches that pile.
+// A window of 800 x 600 is left as it is, so the layout figures at that size do not move.
+TEST_F(ShellTest, AtTheSmallestWindowEveryPileOfEveryGameIsOnTheTableAndReachable)
+{
+    const CSize smallest = m_frame->GetMinimumViewSize();
+    ASSERT_GT(smallest.cx, 0);
+    ASSERT_GT(smallest.cy, 0);
+    m_window->resize(800, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(m_window->size(), QSize(800, 600));
+
+    const int cw = theApp.m_cardWidth, ch = theApp.m_cardHeight;
+    auto checkTable = [&](const char* game, const QSize& asked) {
+        CCardgame* table = Game();
+        CRect client;
+        table->GetClientRect(&client);
+        const std::string where = std::string(game) + " in a window asked to be " + std::to_string(asked.width()) +
+                                  " x " + std::to_string(asked.height());
+        EXPECT_GE(client.Width(), smallest.cx) << where;
+        EXPECT_GE(client.Height(), smallest.cy) << where;
+        int index = 0;
+        for (const auto& pile : table->m_piles) {
+            ++index;
+            pile->Layout();
+            const CRect& r = pile->m_rect;
+            const CRect place(r.left, r.top, r.left + cw, r.top + ch);
+            CRect inside;
+            EXPECT_TRUE(inside.IntersectRect(place, client) && inside == place)
+                << where << ": pile " << index << " lies outside the table";
+            for (const auto& card : pile->m_cards) {
+                EXPECT_TRUE(inside.IntersectRect(card->m_rect, client) && inside == card->m_rect)
+                    << where << ": a card of pile " << index << " lies outside the table";
+            }
+            const CRect& target = pile->IsEmpty() ? place : pile->GetTop()->m_rect;
+            const CPoint press((target.left + target.right) / 2, (target.top + target.bottom) / 2);
+            EXPECT_EQ(table->FindPile(&press, nullptr), pile.get()) << where << ": pile " << index << " cannot be reached";
+        }
+    };
+    struct Entry {
+        UINT id;
+        const char* name;
+    };
+    const Entry games[] = {{ID_VIEW_KLONDIKE, "Klondike"}, {ID_VIEW_CRUEL, "Cruel"}, {ID_VIEW_GOLF, "Golf"},
+                          {ID_VIEW_SPIDER, "Spider"}, {ID_VIEW_FREECELL, "Freecell"}};
+    for (const Entry& g : games) {
+        if (!GameIsPlayable(g.id)) continue;
+        m_frame->OnCommand(g.id);
+        QApplication::processEvents();
+        ASSERT_EQ(m_frame->m_nCurrentGame, g.id);
+        // Smaller than allowed: the window stops at its minimum.
+        m_window->resize(200, 150);
+        QApplication::processEvents();
+        CRect client;
+        Game()->GetClientRect(&client);
+        EXPECT_EQ(CSize(client.Width(), client.Height()), smallest) << g.name;
+        checkTable(g.name, QSize(200, 150));
+        for (int grow = 1; grow <= 120; ++grow) {
+            const QSize asked = m_window->minimumSize() + QSize(grow, grow / 3);
+            m_window->resize(asked);
+            QApplication::processEvents();
+            checkTable(g.name, asked);
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+}
+
 TEST_F(ShellTest, AboutBoxShowsItsLinesAndCloses)
 {
     std::vector<std::string> shown;

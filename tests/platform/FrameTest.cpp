@@ -461,6 +461,38 @@ TEST_F(FrameTest, LayoutPutsTheStatusBarAtTheBottomAndThePaneAbove)
     other->DestroyWindow();
 }
 
+// The smallest view the frame allows holds with and without the status bar: the window's own
+// minimum takes in the menu bar, the status bar while shown and the pane's edge.
+TEST_F(FrameTest, TheViewPaneNeverGetsSmallerThanItsMinimum)
+{
+    QWidget* window = m_frame->GetWindowWidget();
+    m_frame->ShowWindow(TRUE);
+    m_frame->SetMinimumViewSize(CSize(300, 200));
+    EXPECT_EQ(m_frame->GetMinimumViewSize(), CSize(300, 200));
+    for (int statusBarShown = 1; statusBarShown >= 0; --statusBarShown) {
+        window->resize(50, 40);
+        QApplication::processEvents();
+        CRect pane;
+        m_view->GetClientRect(&pane);
+        EXPECT_EQ(CSize(pane.Width(), pane.Height()), CSize(300, 200)) << "status bar shown: " << statusBarShown;
+        ASSERT_FALSE(m_view->m_sizes.empty());
+        EXPECT_EQ(m_view->m_sizes.back(), CSize(300, 200));
+        if (statusBarShown) m_frame->OnCommand(ID_VIEW_STATUS_BAR);  // hidden for the second round
+    }
+    EXPECT_FALSE(StatusBar().IsWindowVisible());
+    // Showing the status bar again grows a window at its minimum instead of shrinking the pane.
+    m_frame->OnCommand(ID_VIEW_STATUS_BAR);
+    QApplication::processEvents();
+    EXPECT_TRUE(StatusBar().IsWindowVisible());
+    CRect pane;
+    m_view->GetClientRect(&pane);
+    EXPECT_EQ(CSize(pane.Width(), pane.Height()), CSize(300, 200));
+    // A larger window is not touched.
+    window->resize(700, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(700, 500));
+}
+
 TEST_F(FrameTest, CaptionFollowsTheDocumentTitle)
 {
     // The view named the document when it was first sized.
