@@ -15,8 +15,6 @@
 #include <QPaintEvent>
 #include <qdrawutil.h>
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -334,61 +332,6 @@ QSize StatusBarWidget::sizeHint() const
     const int text = fontMetrics().height() + 4;  // a pane: text, its margins and sunken edge
     const QMargins m = layout()->contentsMargins();
     return QSize(200, text + m.top() + m.bottom());
-}
-
-// ---- Lock keys ----------------------------------------------------------------------------------
-
-namespace {
-
-// libX11 is loaded at run time, so that the layer runs where there is no X server (offscreen).
-struct XkbLib {
-    using Display = void;
-    using Atom = unsigned long;
-    Display* (*openDisplay)(const char*) = nullptr;
-    Atom (*internAtom)(Display*, const char*, int) = nullptr;
-    int (*getNamedIndicator)(Display*, Atom, int*, int*, void*, int*) = nullptr;
-    Display* display = nullptr;
-    Atom caps = 0, num = 0, scroll = 0;
-    bool tried = false;
-
-    bool Open()
-    {
-        if (tried) return display != nullptr;
-        tried = true;
-        if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
-        void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-        if (!lib) return false;
-        openDisplay = reinterpret_cast<Display* (*)(const char*)>(dlsym(lib, "XOpenDisplay"));
-        internAtom = reinterpret_cast<Atom (*)(Display*, const char*, int)>(dlsym(lib, "XInternAtom"));
-        getNamedIndicator =
-            reinterpret_cast<int (*)(Display*, Atom, int*, int*, void*, int*)>(dlsym(lib, "XkbGetNamedIndicator"));
-        if (!openDisplay || !internAtom || !getNamedIndicator) return false;
-        display = openDisplay(nullptr);
-        if (!display) return false;
-        caps = internAtom(display, "Caps Lock", 0);
-        num = internAtom(display, "Num Lock", 0);
-        scroll = internAtom(display, "Scroll Lock", 0);
-        return true;
-    }
-
-    bool State(Atom name)
-    {
-        int index = 0, on = 0;
-        if (!getNamedIndicator(display, name, &index, &on, nullptr, nullptr)) return false;
-        return on != 0;
-    }
-};
-
-}  // namespace
-
-bool ReadLockState(LockState* state)
-{
-    static XkbLib lib;
-    if (!lib.Open()) return false;
-    state->caps = lib.State(lib.caps);
-    state->num = lib.State(lib.num);
-    state->scroll = lib.State(lib.scroll);
-    return true;
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 // The Qt widgets behind windows, views, the main frame and the status bar. Private to platform/.
+#include <QAbstractNativeEventFilter>
 #include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +13,7 @@
 
 class QLabel;
 class QStyle;
+struct xcb_connection_t;
 
 namespace platform {
 
@@ -107,12 +109,41 @@ private:
     std::vector<QLabel*> m_panes;
 };
 
-// Lock key state read from the X server (Caps, Num, Scroll); false where it cannot be read.
+// The lights of the lock keys.
 struct LockState {
     bool caps = false;
     bool num = false;
     bool scroll = false;
+    bool operator==(const LockState&) const = default;
 };
-bool ReadLockState(LockState* state);
+
+// Follows the lock keys' lights through the X server's own keyboard-state events (XKB indicator
+// events) on Qt's connection: nothing is polled and no connection of its own is opened, so an
+// idle program wakes for nothing. Where there is no X server (offscreen) the lights stay off.
+class LockKeyWatcher : public QAbstractNativeEventFilter {
+public:
+    using Handler = std::function<void(const LockState&)>;
+    // The handler hears of every change of a light after the first reading.
+    explicit LockKeyWatcher(Handler handler);
+    ~LockKeyWatcher() override;
+    LockKeyWatcher(const LockKeyWatcher&) = delete;
+    LockKeyWatcher& operator=(const LockKeyWatcher&) = delete;
+
+    const LockState& State() const { return m_state; }
+    bool IsWatching() const { return m_connection != nullptr; }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    // Which indicator is which, and their lights now: one round trip.
+    void ReadIndicators();
+    void SetState(unsigned lights);
+
+    xcb_connection_t* m_connection = nullptr;
+    unsigned m_xkbEvent = 0;  // the XKB extension's event code
+    int m_capsBit = -1, m_numBit = -1, m_scrollBit = -1;
+    LockState m_state;
+    Handler m_handler;
+};
 
 }  // namespace platform

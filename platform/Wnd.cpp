@@ -541,8 +541,24 @@ QWidget* CView::CreateWidget(QWidget* parentWidget)
 struct CStatusBar::Panes {
     std::vector<UINT> ids;
     std::vector<std::string> texts;
-    std::unique_ptr<QTimer> lockPoll;
+    std::unique_ptr<platform::LockKeyWatcher> locks;
+    void ShowLocks(CStatusBar* bar, const platform::LockState& state);
 };
+
+void CStatusBar::Panes::ShowLocks(CStatusBar* bar, const platform::LockState& state)
+{
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const UINT pane = ids[i];
+        bool on = false;
+        const char* fallback = nullptr;
+        if (pane == ID_INDICATOR_CAPS) { on = state.caps; fallback = "CAP"; }
+        else if (pane == ID_INDICATOR_NUM) { on = state.num; fallback = "NUM"; }
+        else if (pane == ID_INDICATOR_SCRL) { on = state.scroll; fallback = "SCRL"; }
+        else continue;
+        const std::string text = on ? StringOr(pane, fallback) : std::string();
+        if (text != texts[i]) bar->SetPaneText(static_cast<int>(i), text);
+    }
+}
 
 CStatusBar::CStatusBar() = default;
 CStatusBar::~CStatusBar() { ReleaseWidget(true); }
@@ -576,26 +592,10 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
     }
     bar->SetPanes(longest);
 
-    // The lock keys are read from the X server a few times a second, where there is one.
-    auto poll = [this] {
-        platform::LockState locks;
-        const bool known = platform::ReadLockState(&locks);
-        for (size_t i = 0; i < m_panes->ids.size(); ++i) {
-            const UINT pane = m_panes->ids[i];
-            bool on = false;
-            const char* fallback = nullptr;
-            if (pane == ID_INDICATOR_CAPS) { on = locks.caps; fallback = "CAP"; }
-            else if (pane == ID_INDICATOR_NUM) { on = locks.num; fallback = "NUM"; }
-            else if (pane == ID_INDICATOR_SCRL) { on = locks.scroll; fallback = "SCRL"; }
-            else continue;
-            const std::string text = known && on ? StringOr(pane, fallback) : std::string();
-            if (text != m_panes->texts[i]) SetPaneText(static_cast<int>(i), text);
-        }
-    };
-    poll();
-    m_panes->lockPoll = std::make_unique<QTimer>();
-    QObject::connect(m_panes->lockPoll.get(), &QTimer::timeout, poll);
-    m_panes->lockPoll->start(250);
+    // The indicator panes follow the lights from the X server's own events.
+    m_panes->locks = std::make_unique<platform::LockKeyWatcher>(
+        [this](const platform::LockState& state) { m_panes->ShowLocks(this, state); });
+    m_panes->ShowLocks(this, m_panes->locks->State());
     return TRUE;
 }
 

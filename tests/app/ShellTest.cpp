@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <string>
@@ -296,6 +297,60 @@ TEST_F(ShellTest, StatusLineShowsTheClockAfterTheFirstClickAndAtOnceAfterAScoreC
     QApplication::processEvents();
     EXPECT_EQ(Game()->m_score, 10);
     EXPECT_EQ(StatusText(), "Time:2  Score:10");
+}
+
+// Counts what wakes the program up on its own: timer events and socket notifications, for every
+// object of the program.
+class WakeUps : public QObject {
+public:
+    WakeUps() { QCoreApplication::instance()->installEventFilter(this); }
+    ~WakeUps() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int m_count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer || event->type() == QEvent::SockAct || event->type() == QEvent::SockClose)
+            ++m_count;
+        return false;
+    }
+};
+
+// While the clock stands still and the player does nothing, nothing wakes the program: no timer
+// of the clock, the status line or the lock keys runs, before the first click of a deal and after
+// a new deal that ended a running clock. The running clock is seen to tick, so the count works.
+TEST_F(ShellTest, NothingWakesTheProgramWhileTheClockStandsStill)
+{
+    auto runningTimers = [&] {
+        int running = 0;
+        for (QTimer* timer : m_window->findChildren<QTimer*>()) running += timer->isActive() ? 1 : 0;
+        for (QTimer* timer : QCoreApplication::instance()->findChildren<QTimer*>()) running += timer->isActive() ? 1 : 0;
+        return running;
+    };
+    QApplication::processEvents();
+    {
+        WakeUps idle;
+        QTest::qWait(1300);
+        EXPECT_EQ(idle.m_count, 0) << "wake-ups before the first click";
+    }
+    EXPECT_FALSE(Game()->HasTimer(ID_CLOCK_TIMER));
+    EXPECT_EQ(runningTimers(), 0);
+
+    Click(Centre(FirstPileOfKind(PILE_STOCK)->m_rect));
+    {
+        WakeUps ticking;
+        QTest::qWait(1300);
+        EXPECT_GE(ticking.m_count, 1) << "the running clock did not tick";
+    }
+
+    Key(Qt::Key_N, Qt::ControlModifier);  // a new deal: the clock stands still until the next click
+    {
+        WakeUps idle;
+        QTest::qWait(1300);
+        EXPECT_EQ(idle.m_count, 0) << "wake-ups after a new deal";
+    }
+    EXPECT_FALSE(Game()->HasTimer(ID_CLOCK_TIMER));
+    EXPECT_EQ(runningTimers(), 0);
 }
 
 TEST_F(ShellTest, SwitchingGamesMakesAFreshDealOfTheGameChosen)
