@@ -141,6 +141,10 @@ void FrameWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     Layout();
+    // The window manager keeps a window at its minimum size; without one, another program may
+    // still make it smaller, and the window grows back.
+    const QSize minimum = minimumSize();
+    if (width() < minimum.width() || height() < minimum.height()) resize(size().expandedTo(minimum));
 }
 
 void FrameWindow::closeEvent(QCloseEvent* event)

@@ -1046,6 +1046,34 @@ def scenario_lockkeys(s):
           f"{min(lit['NUM'])}-{max(lit['NUM'])}: one pane answers both keys")
 
 
+def scenario_minsize(s):
+    """A window made 400 x 300 grows back to its minimum, where every Klondike pile is on the
+    table: the seven columns' face-up cards, the stock and the four homes."""
+    image, view, lay = s.start_klondike(seed=13)
+    s.xdo("windowsize", "--sync", s.main, 400, 300, check_rc=False)
+
+    def grown(im):
+        v = s.find_view(im)
+        return v is not None and v.w >= 730 and v.h >= 350
+
+    image = s.wait_shot("grown-back", grown, "the window back at its minimum size")
+    view = s.find_view(image)
+    win = s.geometry(s.main)
+    s.log(f"after 400 x 300: main window {win}, table view {view}")
+    check(win.w < 800, f"the window grew to {win.w} wide, more than its minimum needs")
+    lay = KlondikeLayout(view)
+    sx, sy = lay.stock()
+    check(is_back(image, sx, sy), f"the stock shows no card back ({describe_card(image, sx, sy)})")
+    for i in range(4):
+        hx, hy = lay.home(i)
+        check(is_empty_marker(image, hx, hy), f"home {i} is not on the table ({describe_card(image, hx, hy)})")
+    for i in range(7):
+        cx, cy = lay.column(i)
+        top = cy + STEP_FACE_DOWN * i
+        check(cx + CARD_W <= view.x + view.w and top + CARD_H <= view.y + view.h and is_face(image, cx, top),
+              f"column {i}'s face-up card is not on the table ({describe_card(image, cx, top)})")
+
+
 def scenario_nodocument(s):
     """A document named on the command line that cannot be opened: the program says so, shows no
     table and ends with a failure status."""
@@ -1062,7 +1090,8 @@ def scenario_nodocument(s):
 
 SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_clock,
              "menus": scenario_menus, "scores": scenario_scores, "files": scenario_files,
-             "lockkeys": scenario_lockkeys, "nodocument": scenario_nodocument}
+             "lockkeys": scenario_lockkeys, "minsize": scenario_minsize,
+             "nodocument": scenario_nodocument}
 
 
 def main():
