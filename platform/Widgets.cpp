@@ -3,21 +3,19 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
-#include <QPaintEvent>
 #include <qdrawutil.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace platform {
 
