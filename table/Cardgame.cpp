@@ -330,6 +330,9 @@ void CCardgame::ResetGame()
         for (auto& card : pile->m_cards) card->m_flags &= ~CARD_LIFTED;
     m_pick.Reset();
     m_startTick = 0;
+    // Its ticks would do nothing until the next first click, which starts it again: stopped, a
+    // fresh deal wakes the program for nothing.
+    if (IsWindow()) KillTimer(ID_CLOCK_TIMER);
     m_gameOver = FALSE;
     m_score = 0;
     Repaint(nullptr, TRUE);
