@@ -61,6 +61,8 @@ const GameRules kRules[] = {
     {ID_VIEW_FREECELL, "Freecell", {10}, true},
 };
 
+void PrintTo(const GameRules& rules, std::ostream* os) { *os << rules.name; }
+
 // The largest bonus a won deal earns (after 0 seconds).
 constexpr int kMaxBonus = 5000;
 // Below this width a seven- or eight-column table may be wider than the window.
