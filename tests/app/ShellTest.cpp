@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -381,9 +382,10 @@ TEST_F(ShellTest, AGameWithoutAViewChangesNothing)
 }
 
 // Where no window manager runs, only the program hands the keyboard back when a modal window
-// closes. Closed by a click on its OK button (not by a key, which the window system follows on
-// its own), the About box and the hi-score list leave the keys working: Ctrl+N, sent where the
-// system sends keys now, deals afresh.
+// closes. Closed by a click on its OK button, the About box and the hi-score list leave the keys
+// working: Ctrl+N, sent where the system sends keys now, deals afresh. (The case where the
+// system's focus already lies on the main window is the end-to-end chaos scenario's, on a real
+// X server.)
 TEST_F(ShellTest, KeysWorkAfterADialogClosedWithTheMouse)
 {
     pt::RemoveModalScript();  // the real dialogs
