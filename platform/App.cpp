@@ -2,7 +2,6 @@
 #include "platform/App.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/File.h"
 #include "platform/Resources.h"
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
@@ -191,7 +191,7 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info)
     case CCommandLineInfo::FileOpen:
         if (!m_template || !m_template->OpenDocumentFile(this)) return FALSE;
         // Nothing is read from the file; one that cannot be opened is reported and not taken.
-        if (QFile file(QString::fromStdString(info.m_strFileName)); !file.open(QIODevice::ReadOnly))
+        if (!platform::FileCanBeRead(info.m_strFileName))
             AfxMessageBox("Cannot open the document " + info.m_strFileName + ".");
         else if (m_document)
             m_document->SetPathName(info.m_strFileName);

@@ -140,6 +140,25 @@ bool WriteFileAtomic(const std::string& path, const std::vector<unsigned char>& 
     return true;
 }
 
+bool FileCanBeRead(const std::string& path)
+{
+    Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
+    struct stat st {};
+    return file.fd >= 0 && ::fstat(file.fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool WriteEmptyFile(const std::string& path)
+{
+    Fd file{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666)};
+    return file.fd >= 0;
+}
+
+std::string FileNameOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 bool CreateDirectories(const std::string& path)
 {
     if (path.empty()) return true;

@@ -29,6 +29,13 @@ ReadStatus ReadFileBytes(const std::string& path, std::vector<unsigned char>* da
 // left behind.
 bool WriteFileAtomic(const std::string& path, const std::vector<unsigned char>& data);
 
+// Whether a regular file of that name can be opened for reading.
+bool FileCanBeRead(const std::string& path);
+// Creates an empty file, or empties an existing one; false when it cannot be written.
+bool WriteEmptyFile(const std::string& path);
+// The last part of a path: the name of the file without its folder.
+std::string FileNameOf(const std::string& path);
+
 // Creates the folder and any missing folders above it (mkdir -p). True when it is a folder
 // afterwards; an empty path is the current folder.
 bool CreateDirectories(const std::string& path);
