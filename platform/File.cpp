@@ -73,10 +73,15 @@ private:
     bool m_ok = false;
 };
 
+// The six letters and digits that mkostemp puts in place of XXXXXX. Six lower-case letters or
+// six digits read as a name that someone gave a copy ("Scores.dat.backup", "Scores.dat.201226"),
+// and such a file is left alone; a temporary of ours is rarely one of them.
 bool IsTemporarySuffix(const std::string& suffix)
 {
-    return suffix.size() == 6 &&
-           std::all_of(suffix.begin(), suffix.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+    auto all = [&suffix](int (*test)(int)) {
+        return std::all_of(suffix.begin(), suffix.end(), [test](unsigned char c) { return test(c) != 0; });
+    };
+    return suffix.size() == 6 && all(std::isalnum) && !all(std::islower) && !all(std::isdigit);
 }
 
 std::int64_t StatModifiedNs(const struct stat& st)

@@ -41,7 +41,8 @@ std::string FileNameOf(const std::string& path);
 bool CreateDirectories(const std::string& path);
 
 // The temporaries that WriteFileAtomic leaves beside path when the process dies between writing
-// one and renaming it: regular files named path + "." + six letters or digits.
+// one and renaming it: regular files named path + "." + six letters or digits, not all of them
+// lower-case letters and not all digits (those are names someone gave a copy).
 struct LeftoverFile {
     std::string m_path;
     std::int64_t m_modifiedNs = 0;  // last modification, nanoseconds since the epoch

@@ -674,7 +674,8 @@ TEST_F(ScoresTest, AScoreFolderNamedInBytesThatAreNotUtf8)
 // A save killed between writing its temporary and the rename leaves "Scores.dat.XXXXXX" whole,
 // holding the newest score. A whole leftover is merged at start and at the next save, and that
 // save removes the leftovers it merged or found damaged once they are older than a save can
-// take; a young one may belong to a save still running and is left in place.
+// take; a young one may belong to a save still running and is left in place, and a copy named by
+// someone (six lower-case letters, six digits) is not one of ours.
 TEST_F(ScoresTest, LeftoversOfAKilledSaveAreMergedAndRemoved)
 {
     const std::string folder = m_dir.path().toStdString();
@@ -690,10 +691,16 @@ TEST_F(ScoresTest, LeftoversOfAKilledSaveAreMergedAndRemoved)
     WriteRaw(ScorePath() + ".Zz9yX8", cut);
     WriteRaw(ScorePath() + ".Qq7Rr6", FileOf(young));
     WriteRaw(ScorePath() + ".note", {1, 2, 3});  // not a temporary of ours
+    std::vector<Table> backup = file;             // a copy someone made, named as they liked
+    backup[3] = {"sam", {{"sam", 1, 1}}};
+    WriteRaw(ScorePath() + ".backup", FileOf(backup));
+    WriteRaw(ScorePath() + ".201226", FileOf(backup));
     const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
     std::filesystem::last_write_time(ScorePath(), old - std::chrono::minutes(1));
     std::filesystem::last_write_time(ScorePath() + ".a1B2c3", old);
     std::filesystem::last_write_time(ScorePath() + ".Zz9yX8", old);
+    std::filesystem::last_write_time(ScorePath() + ".backup", old);
+    std::filesystem::last_write_time(ScorePath() + ".201226", old);
 
     theApp.LoadScores();
     EXPECT_EQ(TableOf(theApp.m_hiScoreTables[0]), killed[0]);
@@ -703,5 +710,6 @@ TEST_F(ScoresTest, LeftoversOfAKilledSaveAreMergedAndRemoved)
     theApp.SaveScores();
     EXPECT_TRUE(MessageBoxTexts().empty());
     EXPECT_EQ(ReadScoreFile(), FileOf({killed[0], {"cy", {{"cy", 7, 7}}}, young[2], {}, {}}));
-    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"Scores.dat", "Scores.dat.Qq7Rr6", "Scores.dat.note"}));
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"Scores.dat", "Scores.dat.201226", "Scores.dat.Qq7Rr6",
+                                                         "Scores.dat.backup", "Scores.dat.note"}));
 }
