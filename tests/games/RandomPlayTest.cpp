@@ -3,7 +3,8 @@
 // resizes, Auto flip and clock ticks, and after every event the table is checked:
 //   - every card of the deal lies in exactly one pile (the deal's cards, no more, no fewer);
 //   - no card is marked lifted while no drag is on, and a drag describes a card of the table;
-//   - every card lies where its pile's layout puts it, inside the window's width;
+//   - every card lies where its pile's layout puts it, inside the window's width (a row's fan
+//     apart);
 //   - the score changes only by what the game pays for one action, less the clock's penalty, or
 //     by the time bonus of a won deal, and a new deal starts at 0;
 //   - undoing back to the point where the undo list was last emptied gives that layout again:
@@ -326,7 +327,9 @@ private:
                     return "card " + std::to_string(card->m_value) + " is not card-sized";
                 if (r.left < pile->m_rect.left || r.top < pile->m_rect.top)
                     return "card " + std::to_string(card->m_value) + " lies outside its pile";
-                if (client.Width() >= kMinCheckedWidth && r.right > client.right)
+                // A row's fan may run on to the right (Spider's completed runs); its place may not.
+                const bool fanned = pile->m_kind == PILE_ROW && card != pile->m_cards.front();
+                if (client.Width() >= kMinCheckedWidth && !fanned && r.right > client.right)
                     return "card " + std::to_string(card->m_value) + " reaches x " + std::to_string(r.right) +
                            " in a window " + std::to_string(client.Width()) + " wide";
             }
