@@ -369,10 +369,21 @@ private:
     bool m_marksRestorable = false;
 };
 
-// A random sequence. Points fall mostly on cards (the visible strip of a card, a pile's top, a
-// pile's empty place) and some anywhere in or around the window; a drag or a double-click comes
-// as the window sends it, and stray presses, moves and releases come as well.
-std::vector<Event> RandomEvents(const GameRules& rules, unsigned seed, size_t count)
+// What the player does in one go: a drag, a click, a double-click (each as the window sends it),
+// a stray press, move or release (a release that a menu took, a press that never got its own),
+// a command, a resize, a tick.
+using Action = std::vector<Event>;
+
+std::vector<Event> Flatten(const std::vector<Action>& actions)
+{
+    std::vector<Event> events;
+    for (const Action& a : actions) events.insert(events.end(), a.begin(), a.end());
+    return events;
+}
+
+// A random sequence of at least count events. Points fall mostly on cards (the visible strip of
+// a card, a pile's top, a pile's empty place) and some anywhere in or around the window.
+std::vector<Action> RandomActions(const GameRules& rules, unsigned seed, size_t count)
 {
     std::mt19937 rng(seed * 2654435761u + rules.id);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -409,8 +420,10 @@ std::vector<Event> RandomEvents(const GameRules& rules, unsigned seed, size_t co
     };
     auto elapse = [&] { return static_cast<DWORD>(pick(10) == 0 ? pick(12000) : pick(400)); };
 
-    std::vector<Event> events;
-    while (events.size() < count) {
+    std::vector<Action> actions;
+    size_t total = 0;
+    while (total < count) {
+        Action events;
         const int r = pick(1000);
         const unsigned choice = static_cast<unsigned>(rng());
         if (r < 300) {  // a drag
@@ -433,9 +446,9 @@ std::vector<Event> RandomEvents(const GameRules& rules, unsigned seed, size_t co
             events.push_back({Kind::Release, p, static_cast<DWORD>(pick(100)), choice});
             events.push_back({Kind::DoubleClick, p, static_cast<DWORD>(pick(100)), choice});
             events.push_back({Kind::Release, p, static_cast<DWORD>(pick(100)), choice});
-        } else if (r < 740) {  // stray events
-            const Kind stray[] = {Kind::Press, Kind::Move, Kind::Release, Kind::DoubleClick};
-            events.push_back({stray[pick(4)], point(), elapse(), choice});
+        } else if (r < 740) {  // stray events; a double-click never comes without its first click
+            const Kind stray[] = {Kind::Press, Kind::Move, Kind::Release};
+            events.push_back({stray[pick(3)], point(), elapse(), choice});
         } else if (r < 850) {
             events.push_back({Kind::Undo, {}, elapse(), choice});
         } else if (r < 890) {
@@ -450,26 +463,29 @@ std::vector<Event> RandomEvents(const GameRules& rules, unsigned seed, size_t co
         } else {
             events.push_back({Kind::AutoFlip, {}, elapse(), choice});
         }
+        total += events.size();
+        actions.push_back(std::move(events));
     }
-    return events;
+    return actions;
 }
 
-// The shortest list found that still fails: drops chunks of events, halving the chunk size.
-std::vector<Event> Shrink(const GameRules& rules, unsigned seed, std::vector<Event> events)
+// The shortest list found that still fails: drops chunks of whole actions, halving the chunk size,
+// so that what is left is input that the window can send.
+std::vector<Action> Shrink(const GameRules& rules, unsigned seed, std::vector<Action> actions)
 {
-    auto fails = [&](const std::vector<Event>& list) { return Player(rules, seed).Run(list).has_value(); };
-    for (size_t chunk = events.size() / 2; chunk >= 1; chunk /= 2) {
-        for (size_t at = 0; at < events.size();) {
-            std::vector<Event> shorter(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(at));
-            const size_t end = std::min(events.size(), at + chunk);
-            shorter.insert(shorter.end(), events.begin() + static_cast<std::ptrdiff_t>(end), events.end());
+    auto fails = [&](const std::vector<Action>& list) { return Player(rules, seed).Run(Flatten(list)).has_value(); };
+    for (size_t chunk = actions.size() / 2; chunk >= 1; chunk /= 2) {
+        for (size_t at = 0; at < actions.size();) {
+            std::vector<Action> shorter(actions.begin(), actions.begin() + static_cast<std::ptrdiff_t>(at));
+            const size_t end = std::min(actions.size(), at + chunk);
+            shorter.insert(shorter.end(), actions.begin() + static_cast<std::ptrdiff_t>(end), actions.end());
             if (fails(shorter))
-                events = std::move(shorter);
+                actions = std::move(shorter);
             else
                 at += chunk;
         }
     }
-    return events;
+    return actions;
 }
 
 long EnvNumber(const char* name, long fallback)
@@ -513,9 +529,10 @@ TEST_P(RandomPlay, EveryEventKeepsTheTableWhole)
         if (wantedEvents > 0 ? played >= wantedEvents
                              : std::chrono::steady_clock::now() - start >= std::chrono::seconds(seconds))
             break;
-        const std::vector<Event> events = RandomEvents(rules, seed, kRunLength);
+        const std::vector<Action> actions = RandomActions(rules, seed, kRunLength);
+        const std::vector<Event> events = Flatten(actions);
         if (auto failure = Player(rules, seed).Run(events)) {
-            const std::vector<Event> shortest = Shrink(rules, seed, events);
+            const std::vector<Event> shortest = Flatten(Shrink(rules, seed, actions));
             std::ostringstream os;
             os << rules.name << ", seed " << seed << " (BREVANTO_RANDOM_PLAY_SEED=" << seed << "): "
                << Player(rules, seed).Run(shortest).value_or(*failure) << "\nshortest failing events ("
