@@ -176,8 +176,10 @@ private:
     // buttons and OK, or is left open and ends as with Escape.
     void QueueDialogAnswer(unsigned choice)
     {
-        while (platform::testing::PendingAnswerCount() > 0) {
-            // Only the dialog answer is ever queued; a message box before it leaves it in place.
+        // The answer of the last event, if no dialog took it, gives way to this event's. It is
+        // the only answer ever queued: message boxes pass it by and take their default (No to
+        // "Start new game?").
+        if (platform::testing::PendingAnswerCount() > 0) {
             platform::testing::RemoveModalScript();
             platform::testing::InstallModalScript();
         }
