@@ -165,6 +165,8 @@ void CSolitaire::OnLButtonUp(UINT, CPoint point)
 
 void CSolitaire::OnLButtonDblClk(UINT flags, CPoint point)
 {
+    // The second press of a double-click is a press: a drag whose release never came ends first.
+    CancelDrag();
     CPile* pile = FindPile(&point, nullptr);
     if (!pile) return;
     StartClock();

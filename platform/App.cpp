@@ -2,7 +2,6 @@
 #include "platform/App.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/File.h"
 #include "platform/Resources.h"
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
@@ -192,7 +192,7 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info)
         if (!m_template) return FALSE;
         // Nothing is read from the file, but one that cannot be opened fails the start-up: the
         // player is told why, and no window is made for a document that is not there.
-        if (QFile file(QString::fromStdString(info.m_strFileName)); !file.open(QIODevice::ReadOnly)) {
+        if (!platform::FileCanBeRead(info.m_strFileName)) {
             AfxMessageBox("Cannot open the document " + info.m_strFileName + ".");
             return FALSE;
         }

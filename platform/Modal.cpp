@@ -151,7 +151,13 @@ void ActivateAfterModal(QWidget* owner)
 {
     QWidget* next = QApplication::activeModalWidget();
     if (!next && owner) next = owner->window();
-    if (next && next->isVisible()) next->activateWindow();
+    if (!next || !next->isVisible()) return;
+    next->activateWindow();
+    // The system's keyboard focus may be on that window already (it was moved there while the
+    // modal was open): then the request changes nothing there and no focus event comes back, and
+    // without an active window the accelerators stay dead. The window is taken as active here.
+    QWidget* active = QApplication::activeWindow();
+    if (!active || !active->isVisible()) QApplication::setActiveWindow(next);
 }
 
 }  // namespace platform

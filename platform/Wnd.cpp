@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QKeySequence>
@@ -22,6 +21,7 @@
 #include <map>
 
 #include "platform/App.h"
+#include "platform/File.h"
 #include "platform/ImageResources.h"
 #include "platform/Modal.h"
 #include "platform/Resources.h"
@@ -439,7 +439,7 @@ void CDocument::SetTitle(const std::string& title)
 void CDocument::SetPathName(const std::string& path)
 {
     m_pathName = path;
-    SetTitle(QFileInfo(QString::fromStdString(path)).fileName().toStdString());
+    SetTitle(platform::FileNameOf(path));
 }
 
 void CDocument::OnFileSave()
@@ -449,20 +449,19 @@ void CDocument::OnFileSave()
         AfxCancelMouseHolder();
         const platform::ScriptedAnswer scripted = platform::ScriptFileDialog("Save As", &path);
         if (!scripted.scripted) {
-            path = QFileDialog::getSaveFileName(MainWindowWidget(), QStringLiteral("Save As"),
-                                                QString::fromStdString(m_title))
+            // The dialog's name in the file system's own bytes.
+            path = QFile::encodeName(QFileDialog::getSaveFileName(MainWindowWidget(), QStringLiteral("Save As"),
+                                                                  QString::fromStdString(m_title)))
                        .toStdString();
             platform::ActivateAfterModal(MainWindowWidget());
         }
         if (path.empty()) return;
     }
     // The document stores nothing: the file is written empty.
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!platform::WriteEmptyFile(path)) {
         AfxMessageBox("Cannot save the document to " + path + ".");
         return;
     }
-    file.close();
     SetPathName(path);
 }
 
@@ -472,17 +471,15 @@ void CDocument::OnFileOpen()
     AfxCancelMouseHolder();
     const platform::ScriptedAnswer scripted = platform::ScriptFileDialog("Open", &path);
     if (!scripted.scripted) {
-        path = QFileDialog::getOpenFileName(MainWindowWidget(), QStringLiteral("Open")).toStdString();
+        path = QFile::encodeName(QFileDialog::getOpenFileName(MainWindowWidget(), QStringLiteral("Open"))).toStdString();
         platform::ActivateAfterModal(MainWindowWidget());
     }
     if (path.empty()) return;
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!platform::FileCanBeRead(path)) {
         AfxMessageBox("Cannot open the document " + path + ".");
         return;
     }
     // Nothing is read: the file only becomes the document's file.
-    file.close();
     SetPathName(path);
     CView* view = m_frame ? m_frame->GetActiveView() : GetFirstView();
     if (view) view->OnInitialUpdate();

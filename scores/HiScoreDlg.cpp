@@ -15,8 +15,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr int kMaxEntries = 10;
-
 // The list's styles: report view, single selection, selection shown without focus, label editing.
 constexpr DWORD kListStyles = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_EDITLABELS;  // 0x20D
 constexpr DWORD kListExStyles = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT;                        // 0x21
@@ -57,13 +55,8 @@ void CHiScoreDlg::DeleteEntries()
 int CHiScoreDlg::AddScore(int seconds, int score)
 {
     // The new entry goes below every entry with an equal or higher score.
-    int place = 0;
-    auto at = m_entries.begin();
-    while (at != m_entries.end() && (*at)->m_score >= score) {
-        ++at;
-        ++place;
-    }
-    if (place >= kMaxEntries) return 0;
+    const int place = ScorePlace(m_entries, score);
+    if (place >= kMaxScoreEntries) return 0;
 
     auto entry = std::make_unique<CHiScoreEntry>(m_lastName, score, seconds);
 
@@ -75,11 +68,22 @@ int CHiScoreDlg::AddScore(int seconds, int score)
     entry->m_name = prompt.m_name;
     m_lastName = prompt.m_name;
 
-    m_entries.insert(at, std::move(entry));
-    while (m_entries.size() > static_cast<std::size_t>(kMaxEntries)) m_entries.pop_back();
+    const CHiScoreEntry added = *entry;
+    RankEntry(m_entries, std::move(entry));
+    m_unsaved.push_back(added);
 
+    // The save ranks the entry into the table as the file holds it now, where another copy of
+    // the program may have added scores since this one started; the row shown selected is the
+    // entry's place there. It is the lowest entry of its score, as every later entry of an equal
+    // score goes below it; an entry that no longer made the ten is not shown.
     theApp.SaveScores();
-    m_newPos = place;
+    m_newPos = -1;
+    int row = 0;
+    for (const auto& e : m_entries) {
+        if (e->m_score == added.m_score && e->m_name == added.m_name && e->m_seconds == added.m_seconds)
+            m_newPos = row;
+        ++row;
+    }
     DoModal();
     return 1;
 }
@@ -123,5 +127,7 @@ void CHiScoreDlg::OnReset()
     // The file keeps the old entries until the next new hi score of the run is saved.
     if (AfxMessageBox("Reset Hi scores??", MB_YESNO) != IDYES) return;
     DeleteEntries();
+    m_unsaved.clear();
+    m_bResetUnsaved = true;
     m_list.DeleteAllItems();
 }

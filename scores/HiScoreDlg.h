@@ -1,6 +1,7 @@
 #pragma once
 // One game's hi-score table and, at the same time, the dialog that lists it.
 #include <string>
+#include <vector>
 
 #include "platform/Dialog.h"
 #include "scores/HiScoreEntry.h"
@@ -17,6 +18,11 @@ public:
     int m_newPos = 0;
     std::string m_title = "Hi Scores";
     CListCtrl m_list;
+    // What this run changed that the score file does not hold yet: the entries added, oldest
+    // first, and whether the table was reset. The next save puts them into the file as it is
+    // then, so a save that failed is made good by a later one.
+    std::vector<CHiScoreEntry> m_unsaved;
+    bool m_bResetUnsaved = false;
 
     // The table's record in the score file: written when storing; when loading, the name read
     // replaces m_lastName and the entries read are appended.

@@ -6,13 +6,17 @@
 // This is the reader the program uses and the one the fuzz target drives, so it depends on the
 // archive and the standard library only.
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Archive.h"
 #include "scores/HiScoreEntry.h"
 
 // The writer always writes all five tables: Klondike, Cruel, Golf, Spider, Freecell.
 inline constexpr int kScoreTableCount = 5;
+// A table keeps the ten best.
+inline constexpr int kMaxScoreEntries = 10;
 
 // Writes one table record.
 void StoreTableRecord(CArchive& ar, const std::string& lastName, const CHiScoreList& entries);
@@ -28,3 +32,27 @@ void LoadTableRecord(CArchive& ar, std::string& lastName, CHiScoreList& entries)
 // reads none. Stops at the first record that leaves the archive failed; later tables stay as they
 // were. Returns the number of records read whole.
 int LoadScoreTables(CArchive& ar, const std::function<void(CArchive&, int)>& readTable);
+
+// The place a score earns: below every entry with an equal or higher score. A place of
+// kMaxScoreEntries or more is no place.
+int ScorePlace(const CHiScoreList& entries, int score);
+
+// Puts the entry at its place and deletes what is pushed beyond the tenth. Returns the place, or
+// -1 when the table is full of equal or better scores (the entry is then dropped).
+int RankEntry(CHiScoreList& entries, std::unique_ptr<CHiScoreEntry> entry);
+
+// Ranks into `into` each entry of `from` that `into` does not hold yet, equal entries counted: an
+// entry that stands twice in `from` and once in `into` is added once.
+void MergeEntries(CHiScoreList& into, const CHiScoreList& from);
+
+// The five tables of a score file, apart from the dialogs that show them.
+struct CScoreFileTables {
+    std::string m_lastName[kScoreTableCount];
+    CHiScoreList m_entries[kScoreTableCount];
+};
+
+// Reads a score file's bytes into empty tables, as LoadScoreTables does. True when the file is
+// whole, as the writer leaves it: a count of 5, five records, and nothing after them.
+bool ReadScoreFileTables(const std::vector<unsigned char>& bytes, CScoreFileTables& tables);
+// The bytes of a score file holding the tables.
+std::vector<unsigned char> ScoreFileBytes(const CScoreFileTables& tables);

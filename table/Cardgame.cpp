@@ -241,7 +241,8 @@ void CCardgame::CancelDrag()
 
 void CCardgame::OnLButtonDblClk(UINT, CPoint point)
 {
-    // A drag whose release never came ends where it lies, before the pick is overwritten.
+    // The second press of a double-click is a press: a drag whose release never came (a menu or
+    // a modal window took it) ends where it lies before the pick describes other cards.
     CancelDrag();
     CPile* pile = FindPile(&point, nullptr);
     if (!pile) return;

@@ -5,15 +5,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -499,6 +502,42 @@ TEST_F(ShellTest, AtTheSmallestWindowEveryPileOfEveryGameIsOnTheTableAndReachabl
             if (::testing::Test::HasFailure()) return;
         }
     }
+}
+
+// Where no window manager runs, only the program hands the keyboard back when a modal window
+// closes. Closed by a click on its OK button, the About box and the hi-score list leave the keys
+// working: Ctrl+N, sent where the system sends keys now, deals afresh. (The case where the
+// system's focus already lies on the main window is the end-to-end chaos scenario's, on a real
+// X server.)
+TEST_F(ShellTest, KeysWorkAfterADialogClosedWithTheMouse)
+{
+    pt::RemoveModalScript();  // the real dialogs
+    const std::pair<QString, QString> dialogs[] = {{"&Help", "&About Brevanto..."}, {"&View", "HiScores"}};
+    for (const auto& [popup, item] : dialogs) {
+        SCOPED_TRACE(item.toStdString());
+        bool clicked = false;
+        QTimer::singleShot(0, [&clicked] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == "OK") {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    clicked = true;
+                }
+        });
+        Choose(popup, item);
+        ASSERT_TRUE(clicked) << "no dialog with an OK button opened";
+        ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+        QApplication::processEvents();
+
+        const std::string before = TableText(Game());
+        QWindow* keyboard = QGuiApplication::focusWindow();
+        ASSERT_NE(keyboard, nullptr) << "no window has the keyboard";
+        QTest::keyClick(keyboard, Qt::Key_N, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_NE(TableText(Game()), before) << "Ctrl+N did nothing";
+    }
+    pt::InstallModalScript();
 }
 
 TEST_F(ShellTest, AboutBoxShowsItsLinesAndCloses)

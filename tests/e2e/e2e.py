@@ -1797,13 +1797,148 @@ def scenario_nodocument(s):
     check(status == 1, f"the program ended with status {status}, not 1")
 
 
+# ---------------------------------------------------------------------------------------------
+# Random input
+
+# The OK buttons of the program's dialogs: the middle of the button in the dialog template, as a
+# share of the template's size, so that the place follows the dialog's size on screen.
+DIALOG_OK = {"About Brevanto": (168 / 200, 14 / 55), "Hi Scores": (143 / 186, 124 / 138)}
+DIALOG_OK.update({f"HiScores: {name}": DIALOG_OK["Hi Scores"]
+                  for name in ("Solitaire", "Cruel", "Golf", "Spider", "Freecell")})
+
+
+def chaos_close_dialogs(s, rng, main_name_ok):
+    """Closes what the program shows besides its main window: the list and the About box mostly
+    with a click on OK, sometimes with a key; questions and other windows with keys."""
+    for _ in range(20):
+        others = {w: n for w, n in s.windows().items() if w != s.main}
+        if not others:
+            return
+        wid, name = next(iter(others.items()))
+        geo = s.geometry(wid)
+        if name in DIALOG_OK and rng.random() < 0.8:
+            fx, fy = DIALOG_OK[name]
+            s.click(geo.x + int(geo.w * fx), geo.y + int(geo.h * fy))
+        else:
+            s.focus(wid)
+            # A question has no way out by Escape; "n" answers No, Escape closes the rest.
+            s.key(rng.choice(["alt+n", "Escape", "Return"]) if name == "Brevanto" else "Escape")
+        time.sleep(0.1)
+        s.check_running()
+    raise Failure(f"windows of the program would not close: {sorted(s.windows().values())}")
+
+
+def chaos_answers_ctrl_n(s, rng, what):
+    """The program still answers: Ctrl+N deals afresh, so the table's pixels change."""
+    chaos_close_dialogs(s, rng, True)
+    win = s.geometry(s.main)
+
+    def table(im):
+        # The window without its menu bar and status line.
+        return im.crop(win.x + 4, win.y + 30, win.w - 8, win.h - 60)
+
+    # A menu left open by the last keys takes the keys first: Escape closes it (and does nothing
+    # on the table).
+    s.focus(s.main)
+    s.key("Escape", "Escape")
+    before = table(s.shot("before-ctrl-n"))
+    s.key("ctrl+n")
+    s.wait_shot("after-ctrl-n", lambda im: table(im) != before, f"a fresh deal after Ctrl+N ({what})")
+
+
+def scenario_chaos(s):
+    """A short run of random input on the real program: clicks, drags, double-clicks and keys
+    on the table, the menus, the About box and the hi-score list opened and closed with the
+    mouse, keys with the button held. Fails when the program dies or stops answering Ctrl+N.
+    BREVANTO_E2E_CHAOS_SEED and BREVANTO_E2E_CHAOS_ACTIONS repeat or lengthen a run."""
+    import random
+    seed = int(os.environ.get("BREVANTO_E2E_CHAOS_SEED") or random.SystemRandom().randrange(1, 10**6))
+    actions = int(os.environ.get("BREVANTO_E2E_CHAOS_ACTIONS") or 120)
+    rng = random.Random(seed)
+    s.log(f"chaos seed {seed} (BREVANTO_E2E_CHAOS_SEED={seed}), {actions} actions")
+    s.start_klondike(seed=seed % 1000 + 1)
+    win = s.geometry(s.main)
+
+    # First the known hard case: the About box and the hi-score list closed with a click on OK
+    # after the keyboard focus was put on the main window while they were open (a click on it
+    # does the same); no window manager hands the keyboard back.
+    for opener, name in ((("alt+h", "Return"), "About Brevanto"), (("alt+v",) + ("Down",) * 5 + ("Return",), "Hi Scores")):
+        s.focus(s.main)
+        s.key(*opener)
+        dialog = s.wait_window(name)
+        s.focus(s.main)
+        geo = s.geometry(dialog)
+        fx, fy = DIALOG_OK[name]
+        s.click(geo.x + int(geo.w * fx), geo.y + int(geo.h * fy))
+        s.wait_window_gone(dialog)
+        chaos_answers_ctrl_n(s, rng, f"after {name} closed with a click on OK")
+
+    def anywhere():
+        return (win.x + rng.randrange(4, win.w - 4), win.y + rng.randrange(24, win.h - 4))
+
+    done = []
+    for n in range(actions):
+        r = rng.random()
+        x, y = anywhere()
+        if r < 0.25:
+            what = f"click {x},{y}"
+            s.click(x, y)
+        elif r < 0.45:
+            x1, y1 = anywhere()
+            what = f"drag {x},{y} -> {x1},{y1}"
+            s.drag(x, y, x1, y1)
+        elif r < 0.55:
+            what = f"double-click {x},{y}"
+            s.double_click(x, y)
+        elif r < 0.62:
+            key = rng.choice(["ctrl+z", "ctrl+n", "Escape", "Return", "space", "F1", "alt+g", "alt+v"])
+            what = f"key {key}"
+            s.focus(s.main)
+            s.key(key)
+        elif r < 0.68:
+            # A key while the button is held, then the release.
+            key = rng.choice(["ctrl+z", "ctrl+n", "alt+v", "alt+g", "Escape"])
+            what = f"press {x},{y}, key {key}, release"
+            s.xdo("mousemove", x, y, "mousedown", "1")
+            s.focus(s.main)
+            s.key(key)
+            s.xdo("mouseup", "1")
+        elif r < 0.78:
+            item = rng.choice(VIEW_ITEMS[:6])
+            what = f"View > {item}"
+            s.menu(item)
+        elif r < 0.84:
+            what = "Help > About"
+            s.focus(s.main)
+            s.key("alt+h", "Return")
+        elif r < 0.88:
+            # New game or the item below it (Undo, or Auto flip while Undo is disabled); never
+            # Exit, which ends the run.
+            downs = rng.randrange(0, 2)
+            what = f"Game menu, {downs} down, Return"
+            s.focus(s.main)
+            s.key("alt+g", *(["Down"] * downs), "Return")
+        else:
+            what = "close the windows shown"
+        done.append(what)
+        time.sleep(0.05)
+        s.check_running()
+        # Dialogs are closed after a moment, so that clicks also land on open ones.
+        if rng.random() < 0.5:
+            chaos_close_dialogs(s, rng, False)
+        if n % 30 == 29:
+            chaos_answers_ctrl_n(s, rng, f"after {n + 1} actions, the last: {', '.join(done[-5:])}")
+    chaos_answers_ctrl_n(s, rng, f"at the end, the last actions: {', '.join(done[-5:])}")
+
+
 SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_clock,
              "menus": scenario_menus, "scores": scenario_scores, "files": scenario_files,
              "cruel": scenario_cruel, "spider": scenario_spider,
              "freecell": scenario_freecell,
              "package": scenario_package,
              "lockkeys": scenario_lockkeys, "minsize": scenario_minsize,
-             "nodocument": scenario_nodocument}
+             "nodocument": scenario_nodocument,
+             "chaos": scenario_chaos}
 
 
 def main():

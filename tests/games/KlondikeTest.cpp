@@ -340,6 +340,26 @@ TEST_F(KlondikeTest, APressEndsADragWhoseReleaseNeverCame)
     EXPECT_FALSE(V().m_dragging);
 }
 
+// The second press of a double-click can be the first event after a lost release as well: the
+// drag ends where it lies (no card stays lifted for good) and the double-click does its work.
+TEST_F(KlondikeTest, ADoubleClickEndsADragWhoseReleaseNeverCame)
+{
+    Empty();
+    SetPileText(*Col(0), "Kc");
+    SetPileText(*Col(3), "Ah");
+    V().OnLButtonDown(0, Top(Col(0)));
+    V().OnMouseMove(0, CPoint(300, 350));
+    ASSERT_TRUE(V().m_dragging);
+
+    V().OnLButtonDblClk(0, Top(Col(3)));
+    V().OnLButtonUp(0, Top(Col(3)));
+    EXPECT_FALSE(V().m_dragging);
+    EXPECT_EQ(PileText(*Col(0)), "Kc");
+    EXPECT_FALSE(Col(0)->GetTop()->IsLifted());
+    EXPECT_EQ(PileText(*Home(0)), "Ah");
+    EXPECT_EQ(V().m_score, 10);
+}
+
 TEST_F(KlondikeTest, TurningAFaceDownCardScoresFiveAndUndoKeepsThePoints)
 {
     theApp.m_bAutoFlip = FALSE;

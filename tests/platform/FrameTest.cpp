@@ -15,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "platform/App.h"
@@ -595,6 +598,30 @@ TEST_F(FrameTest, SaveWritesAnEmptyFileAndAsksOnlyOnce)
     m_frame->OnCommand(ID_FILE_SAVE);  // the same file, without asking
     EXPECT_EQ(platform::testing::ShownModals().size(), 1u);
     EXPECT_EQ(QFile(QString::fromStdString(path)).size(), 0);
+    EXPECT_EQ(platform::testing::UnansweredCount(), 0);
+}
+
+// A document path is the file system's bytes: a name that is not UTF-8 is saved and opened under
+// that very name.
+TEST_F(FrameTest, DocumentPathsInBytesThatAreNotUtf8)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const std::string path = folder + "/spel\xe9\xff.brv";
+    platform::testing::InstallModalScript();
+    platform::testing::AnswerFileDialog(path);
+    EXPECT_TRUE(m_frame->OnCommand(ID_FILE_SAVE));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0) << "not saved under its own name";
+    EXPECT_EQ(st.st_size, 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(m_doc.GetPathName(), path);
+
+    platform::testing::AnswerFileDialog(path);
+    m_doc.OnFileOpen();
+    EXPECT_EQ(m_doc.GetPathName(), path);
+    EXPECT_EQ(m_doc.GetTitle(), "spel\xe9\xff.brv");
+    EXPECT_TRUE(platform::testing::ShownModals().size() == 2u) << "no message: both succeeded";
     EXPECT_EQ(platform::testing::UnansweredCount(), 0);
 }
 

@@ -54,9 +54,11 @@ std::vector<std::pair<std::string, int>> NamesAndScores(const CHiScoreDlg& table
     return out;
 }
 
+// Fills a table as read at start: the score file holds the same.
 void Fill(CHiScoreDlg& table, const std::vector<std::pair<std::string, int>>& entries)
 {
     for (const auto& [name, score] : entries) table.m_entries.push_back(std::make_unique<CHiScoreEntry>(name, score, 0));
+    StoreTablesAsRead();
 }
 
 }  // namespace
@@ -239,10 +241,11 @@ TEST_F(ScoresTest, AFullTableAdmitsOnlyAScoreAboveItsLowest)
     std::vector<std::pair<std::string, int>> ten;
     for (int i = 0; i < 10; ++i) ten.emplace_back("p" + std::to_string(i), 1000 - 100 * i);  // lowest 100
     Fill(table, ten);
+    const auto before = ReadScoreFile();
 
     EXPECT_EQ(table.AddScore(5, 100), 0);
     EXPECT_TRUE(ShownModals().empty());
-    EXPECT_FALSE(ScoreFileExists());
+    EXPECT_EQ(ReadScoreFile(), before);
     EXPECT_EQ(NamesAndScores(table), ten);
 
     TypeName("q");
@@ -258,7 +261,7 @@ TEST_F(ScoresTest, AFullTableAdmitsOnlyAScoreAboveItsLowest)
     expected.back() = {"q", 101};
     EXPECT_EQ(NamesAndScores(table), expected);
     EXPECT_EQ(table.m_newPos, 9);
-    EXPECT_TRUE(ScoreFileExists());
+    EXPECT_NE(ReadScoreFile(), before);
 }
 
 TEST_F(ScoresTest, TheListShowsColumnsTimesAndItsCaption)
@@ -303,7 +306,6 @@ TEST_F(ScoresTest, ResetEmptiesTheListAtOnceAndWritesNothing)
 {
     CHiScoreDlg& table = theApp.m_hiScoreTables[0];
     Fill(table, {{"a", 30}, {"b", 20}});
-    theApp.SaveScores();
     const auto before = ReadScoreFile();
 
     // No: nothing changes.

@@ -6,9 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "ScoresFixture.h"
+#include "res/resource.h"
 #include "platform/Archive.h"
 #include "scores/ScoreFile.h"
 
@@ -54,11 +62,14 @@ Table TableOf(const CHiScoreDlg& dlg)
     return t;
 }
 
+// Fills a table as this run's new entries do: in memory and waiting for the next save.
 void Fill(CHiScoreDlg& dlg, const Table& t)
 {
     dlg.m_lastName = t.lastName;
-    for (const auto& [name, score, seconds] : t.entries)
+    for (const auto& [name, score, seconds] : t.entries) {
         dlg.m_entries.push_back(std::make_unique<CHiScoreEntry>(name, score, seconds));
+        dlg.m_unsaved.emplace_back(name, score, seconds);
+    }
 }
 
 bool operator==(const Table& a, const Table& b) { return a.lastName == b.lastName && a.entries == b.entries; }
@@ -400,28 +411,305 @@ TEST_F(ScoresTest, ASaveThatCannotWriteSaysSoAndKeepsTheTables)
     }
 }
 
-// A write that fails half-way (here the process may not write more than a few bytes to any file,
-// which holds for root as well) leaves the old file whole and no temporary beside it.
-TEST_F(ScoresTest, ASaveInterruptedMidWayLeavesTheOldFileWhole)
+// Runs body in a child process and returns its wait status. The child ends with body's result
+// and runs no destructor of the parent's objects.
+int RunInChild(const std::function<int()>& body)
 {
-    Fill(theApp.m_hiScoreTables[0], kSample[0]);
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return status;
+}
+
+std::string StatusText(int status)
+{
+    if (WIFSIGNALED(status)) return std::string("killed by signal ") + strsignal(WTERMSIG(status));
+    if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+    return "no child";
+}
+
+// The files in a folder, by name, the lock file left out (it stays between saves).
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().filename() != "Scores.lock") names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Writes bytes to a file with the system's calls, the path taken as bytes.
+void WriteRaw(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << path;
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+}
+
+std::vector<unsigned char> FileOf(const std::vector<Table>& tables)
+{
+    FileBuilder b;
+    b.Int(5);
+    for (const auto& t : tables) b.Record(t);
+    return b.bytes;
+}
+
+// A player wins in this run: the entry goes into the table in memory and waits for the save.
+void Win(CHiScoreDlg& table, const std::string& name, int score, int seconds)
+{
+    table.m_lastName = name;
+    RankEntry(table.m_entries, std::make_unique<CHiScoreEntry>(name, score, seconds));
+    table.m_unsaved.emplace_back(name, score, seconds);
+}
+
+// Several copies of the program on one score folder, each winning a deal and saving at the same
+// moment: every score is kept, whatever order the saves run in.
+TEST_F(ScoresTest, CopiesSavingAtOnceKeepEveryScore)
+{
+    WriteScoreFile(FileOf({{"old", {{"old", 500, 1}}}, {}, {}, {}, {}}));
+    theApp.LoadScores();
+    constexpr int kCopies = 6;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < kCopies; ++i) {
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            ::close(go[1]);
+            char c;
+            (void)!::read(go[0], &c, 1);  // all start when the parent closes the pipe
+            Win(theApp.m_hiScoreTables[0], "p" + std::to_string(i), 100 + i, i);
+            theApp.SaveScores();
+            _exit(MessageBoxTexts().empty() ? 0 : 1);
+        }
+        ASSERT_GT(pid, 0);
+        children.push_back(pid);
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << StatusText(status);
+    }
+
+    ResetTables();
+    theApp.LoadScores();
+    std::vector<Entry> expected{{"old", 500, 1}};
+    for (int i = kCopies - 1; i >= 0; --i) expected.emplace_back("p" + std::to_string(i), 100 + i, i);
+    EXPECT_EQ(TableOf(theApp.m_hiScoreTables[0]).entries, expected);
+    EXPECT_EQ(FilesIn(m_dir.path().toStdString()), std::vector<std::string>{"Scores.dat"});
+}
+
+// Another copy saved since this one read the file: the save keeps its scores and ranks this run's
+// entry among them, the tables in memory take the result, and the list selects the entry's row.
+TEST_F(ScoresTest, ASaveMergesWithTheFileAsItIsNow)
+{
+    WriteScoreFile(FileOf({{"ann", {{"ann", 300, 10}}}, {}, {"gil", {{"gil", 50, 5}}}, {}, {}}));
+    theApp.LoadScores();
+    // Meanwhile: another copy added bob to Klondike and a Golf entry, and Freecell's name.
+    WriteScoreFile(FileOf({{"bob", {{"ann", 300, 10}, {"bob", 200, 20}}},
+                           {},
+                           {"gil", {{"gil", 50, 5}, {"hal", 40, 4}}},
+                           {},
+                           {"fay", {}}}));
+
+    platform::testing::AnswerDialog([](CDialog& dlg) {
+        dlg.SetDlgItemText(IDC_NAME, "cy");
+        dlg.ClickButton(IDOK);
+    });
+    int selected = -2;
+    platform::testing::AnswerDialog([&selected](CDialog& dlg) {
+        auto& list = dynamic_cast<CHiScoreDlg&>(dlg).m_list;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            if (list.GetItemState(row, LVIS_SELECTED)) selected = row;
+        dlg.ClickButton(IDOK);
+    });
+    // In this copy's table 250 is second; in the file it is second as well, above bob.
+    EXPECT_EQ(theApp.m_hiScoreTables[0].AddScore(25, 250), 1);
+
+    const std::vector<Table> expected = {{"cy", {{"ann", 300, 10}, {"cy", 250, 25}, {"bob", 200, 20}}},
+                                         {},
+                                         {"gil", {{"gil", 50, 5}, {"hal", 40, 4}}},
+                                         {},
+                                         {"fay", {}}};
+    EXPECT_EQ(ReadScoreFile(), FileOf(expected));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(TableOf(theApp.m_hiScoreTables[i]), expected[i]) << i;
+    EXPECT_EQ(theApp.m_hiScoreTables[0].m_newPos, 1);
+    EXPECT_EQ(selected, 1);
+    EXPECT_TRUE(MessageBoxTexts().empty());
+
+    // A table reset in this run reaches the file at the next save, emptied as the player saw it;
+    // the other tables stay as the file has them.
+    WriteScoreFile(FileOf({expected[0], {}, {"gil", {{"gil", 50, 5}, {"ida", 45, 3}, {"hal", 40, 4}}}, {}, {}}));
+    theApp.m_hiScoreTables[0].DeleteEntries();
+    theApp.m_hiScoreTables[0].m_bResetUnsaved = true;
+    Win(theApp.m_hiScoreTables[1], "cruel", 7, 70);
     theApp.SaveScores();
+    EXPECT_EQ(ReadScoreFile(), FileOf({{"cy", {}},
+                                       {"cruel", {{"cruel", 7, 70}}},
+                                       {"gil", {{"gil", 50, 5}, {"ida", 45, 3}, {"hal", 40, 4}}},
+                                       {},
+                                       {}}));
+}
+
+// A save beyond the process's file-size limit: the program is not ended by the limit's signal,
+// it says "can't write scores!", the old file stays whole, no temporary is left, and the entry
+// is saved by the next save that can write.
+TEST_F(ScoresTest, ASaveBeyondTheFileSizeLimitSaysItCannotWrite)
+{
+    WriteScoreFile(FileOf(kSample));
+    theApp.LoadScores();
     const auto before = ReadScoreFile();
-    ASSERT_GT(before.size(), 29u);
+    const int status = RunInChild([this] {
+        Win(theApp.m_hiScoreTables[4], "big", 99, 9);
+        platform::testing::AnswerMessageBox(IDOK);
+        rlimit small{};
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 16;  // the default action of SIGXFSZ is in force, as in the program
+        setrlimit(RLIMIT_FSIZE, &small);
+        theApp.SaveScores();
+        if (MessageBoxTexts() != std::vector<std::string>{"can't write scores!"}) return 1;
+        // The limit lifted, the next save writes what the failed one could not.
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = small.rlim_max;
+        setrlimit(RLIMIT_FSIZE, &small);
+        theApp.SaveScores();
+        return MessageBoxTexts().size() == 1 ? 0 : 2;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << StatusText(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no message for the failed save; 2: the second save failed";
+    auto expected = kSample;
+    expected[4] = {"big", {{"big", 99, 9}, {"dd", 1, 2}, {"ee", 0, 3}, {"ff", -4, 3725}}};
+    EXPECT_EQ(ReadScoreFile(), FileOf(expected));
 
-    Fill(theApp.m_hiScoreTables[4], kSample[4]);
-    platform::testing::AnswerMessageBox(IDOK);
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    theApp.SaveScores();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-
-    EXPECT_EQ(MessageBoxTexts(), std::vector<std::string>{"can't write scores!"});
+    // The failed save alone, seen from here: the old file whole and nothing beside it.
+    WriteScoreFile(before);
+    const int failedOnly = RunInChild([] {
+        Win(theApp.m_hiScoreTables[4], "big", 99, 9);
+        platform::testing::AnswerMessageBox(IDOK);
+        rlimit small{};
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 16;
+        setrlimit(RLIMIT_FSIZE, &small);
+        theApp.SaveScores();
+        return 0;
+    });
+    ASSERT_TRUE(WIFEXITED(failedOnly)) << StatusText(failedOnly);
     EXPECT_EQ(ReadScoreFile(), before);
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"Scores.dat"});
+    EXPECT_EQ(FilesIn(m_dir.path().toStdString()), std::vector<std::string>{"Scores.dat"});
+}
+
+// A score file that is there but cannot be read (write permission only) is never taken for a
+// missing one: the save says "can't write scores!" and the file keeps its bytes. Root reads any
+// file, so as root the child runs as the unprivileged user "nobody".
+TEST_F(ScoresTest, AScoreFileThatCannotBeReadIsNeverWrittenOver)
+{
+    const std::string folder = m_dir.path().toStdString();
+    WriteScoreFile(FileOf(kSample));
+    const auto before = ReadScoreFile();
+    constexpr uid_t kNobody = 65534;
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(ScorePath().c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+        for (std::string up = folder; up.size() > 1; up = up.substr(0, up.rfind('/')))
+            if (::access(up.c_str(), X_OK) != 0) GTEST_SKIP() << "the folder is not reachable as nobody";
+    }
+    ASSERT_EQ(::chmod(ScorePath().c_str(), 0200), 0);
+
+    const int status = RunInChild([this, root] {
+        if (root && (setresgid(kNobody, kNobody, kNobody) != 0 || setresuid(kNobody, kNobody, kNobody) != 0))
+            return 3;
+        if (::access(theApp.m_dataDir.c_str(), W_OK) != 0) return 4;
+        theApp.LoadScores();
+        // Unreadable counts as no file at start: every table empty, the captions untouched.
+        for (const auto& t : theApp.m_hiScoreTables)
+            if (!t.m_entries.empty() || t.m_title != "Hi Scores") return 5;
+        Win(theApp.m_hiScoreTables[0], "x", 1, 1);
+        platform::testing::AnswerMessageBox(IDOK);
+        theApp.SaveScores();
+        return MessageBoxTexts() == std::vector<std::string>{"can't write scores!"} ? 0 : 1;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << StatusText(status);
+    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot become nobody here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save did not refuse; 4: folder not writable; 5: tables read";
+    ASSERT_EQ(::chmod(ScorePath().c_str(), 0600), 0);
+    EXPECT_EQ(ReadScoreFile(), before);
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"Scores.dat"});
+}
+
+// Paths are bytes: a score folder whose name is not UTF-8 is the folder read and written, and no
+// other folder is made beside it.
+TEST_F(ScoresTest, AScoreFolderNamedInBytesThatAreNotUtf8)
+{
+    const std::string parent = m_dir.path().toStdString();
+    const std::string folder = parent + "/caf\xe9-\xff\xfe";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    theApp.m_dataDir = folder + "/";
+    WriteRaw(ScorePath(), FileOf({{"ann", {{"ann", 300, 10}}}, {}, {}, {}, {}}));
+
+    theApp.LoadScores();
+    EXPECT_EQ(TableOf(theApp.m_hiScoreTables[0]), (Table{"ann", {{"ann", 300, 10}}}));
+    EXPECT_EQ(theApp.m_hiScoreTables[0].m_title, kCaptions[0]);
+    Win(theApp.m_hiScoreTables[0], "bob", 200, 20);
+    theApp.SaveScores();
+    EXPECT_TRUE(MessageBoxTexts().empty());
+
+    EXPECT_EQ(ReadScoreFile(), FileOf({{"bob", {{"ann", 300, 10}, {"bob", 200, 20}}}, {}, {}, {}, {}}));
+    EXPECT_EQ(FilesIn(parent), std::vector<std::string>{"caf\xe9-\xff\xfe"});
+
+    // A folder that does not exist yet is made under its own name.
+    theApp.m_dataDir = folder + "/\xff/";
+    theApp.SaveScores();
+    EXPECT_TRUE(MessageBoxTexts().empty());
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"Scores.dat", "\xff"}));
+    EXPECT_EQ(FilesIn(folder + "/\xff"), std::vector<std::string>{"Scores.dat"});
+}
+
+// A save killed between writing its temporary and the rename leaves "Scores.dat.XXXXXX" whole,
+// holding the newest score. A whole leftover is merged at start and at the next save, and that
+// save removes the leftovers it merged or found damaged once they are older than a save can
+// take; a young one may belong to a save still running and is left in place, and a copy named by
+// someone (six lower-case letters, six digits) is not one of ours.
+TEST_F(ScoresTest, LeftoversOfAKilledSaveAreMergedAndRemoved)
+{
+    const std::string folder = m_dir.path().toStdString();
+    const std::vector<Table> file = {{"ann", {{"ann", 300, 10}}}, {}, {}, {}, {}};
+    std::vector<Table> killed = file;  // the save that died: ann's file and bob's new score
+    killed[0] = {"bob", {{"ann", 300, 10}, {"bob", 200, 20}}};
+    std::vector<Table> young = killed;  // a later save that may still be running
+    young[2] = {"gil", {{"gil", 50, 5}}};
+    WriteScoreFile(FileOf(file));
+    WriteRaw(ScorePath() + ".a1B2c3", FileOf(killed));
+    auto cut = FileOf(killed);
+    cut.resize(cut.size() - 3);
+    WriteRaw(ScorePath() + ".Zz9yX8", cut);
+    WriteRaw(ScorePath() + ".Qq7Rr6", FileOf(young));
+    WriteRaw(ScorePath() + ".note", {1, 2, 3});  // not a temporary of ours
+    std::vector<Table> backup = file;             // a copy someone made, named as they liked
+    backup[3] = {"sam", {{"sam", 1, 1}}};
+    WriteRaw(ScorePath() + ".backup", FileOf(backup));
+    WriteRaw(ScorePath() + ".201226", FileOf(backup));
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
+    std::filesystem::last_write_time(ScorePath(), old - std::chrono::minutes(1));
+    std::filesystem::last_write_time(ScorePath() + ".a1B2c3", old);
+    std::filesystem::last_write_time(ScorePath() + ".Zz9yX8", old);
+    std::filesystem::last_write_time(ScorePath() + ".backup", old);
+    std::filesystem::last_write_time(ScorePath() + ".201226", old);
+
+    theApp.LoadScores();
+    EXPECT_EQ(TableOf(theApp.m_hiScoreTables[0]), killed[0]);
+    EXPECT_EQ(TableOf(theApp.m_hiScoreTables[2]), young[2]);
+
+    Win(theApp.m_hiScoreTables[1], "cy", 7, 7);
+    theApp.SaveScores();
+    EXPECT_TRUE(MessageBoxTexts().empty());
+    EXPECT_EQ(ReadScoreFile(), FileOf({killed[0], {"cy", {{"cy", 7, 7}}}, young[2], {}, {}}));
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"Scores.dat", "Scores.dat.201226", "Scores.dat.Qq7Rr6",
+                                                         "Scores.dat.backup", "Scores.dat.note"}));
 }

@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/File.h"
+#include "scores/ScoreFile.h"
+
 void ScoresTest::ResetTables()
 {
     for (auto& table : theApp.m_hiScoreTables) {
@@ -10,6 +13,8 @@ void ScoresTest::ResetTables()
         table.m_lastName.clear();
         table.m_newPos = 0;
         table.m_title = "Hi Scores";
+        table.m_unsaved.clear();
+        table.m_bResetUnsaved = false;
     }
 }
 
@@ -39,12 +44,12 @@ void ScoresTest::WriteScoreFile(const std::vector<unsigned char>& bytes) const
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
 }
 
+// Through the program's own reader: the path is taken as bytes, whatever their encoding.
 std::vector<unsigned char> ScoresTest::ReadScoreFile() const
 {
-    QFile file(QString::fromStdString(ScorePath()));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray data = file.readAll();
-    return {data.begin(), data.end()};
+    std::vector<unsigned char> bytes;
+    platform::ReadFileBytes(ScorePath(), &bytes);
+    return bytes;
 }
 
 bool ScoresTest::ScoreFileExists() const
@@ -66,4 +71,18 @@ std::vector<unsigned char> Bytes(std::initializer_list<int> values)
     std::vector<unsigned char> bytes;
     for (int v : values) bytes.push_back(static_cast<unsigned char>(v));
     return bytes;
+}
+
+void StoreTablesAsRead()
+{
+    CScoreFileTables tables;
+    for (int i = 0; i < kScoreTableCount; ++i) {
+        tables.m_lastName[i] = theApp.m_hiScoreTables[i].m_lastName;
+        for (const auto& e : theApp.m_hiScoreTables[i].m_entries)
+            tables.m_entries[i].push_back(std::make_unique<CHiScoreEntry>(*e));
+    }
+    const auto bytes = ScoreFileBytes(tables);
+    QFile file(QString::fromStdString(theApp.m_dataDir + "Scores.dat"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
 }

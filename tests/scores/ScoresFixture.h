@@ -29,4 +29,7 @@ protected:
     std::string m_savedDataDir;
 };
 
+// Writes the five tables in memory as the score file, as if they had been read from it.
+void StoreTablesAsRead();
+
 std::vector<unsigned char> Bytes(std::initializer_list<int> values);
