@@ -36,6 +36,7 @@
 #include <QTemporaryDir>
 
 #include "app/MainFrame.h"
+#include "app/TableSize.h"
 #include "platform/Resources.h"
 #include "res/resource.h"
 #include "tests/games/TableDriver.h"
@@ -66,8 +67,12 @@ void PrintTo(const GameRules& rules, std::ostream* os) { *os << rules.name; }
 
 // The largest bonus a won deal earns (after 0 seconds).
 constexpr int kMaxBonus = 5000;
-// Below this width a seven- or eight-column table may be wider than the window.
-constexpr int kMinCheckedWidth = 760;
+// The window never lets its table become smaller than every game can be played on.
+CSize SmallestTable()
+{
+    return MinimumTableSize({theApp.m_cardWidth, theApp.m_cardHeight, theApp.m_stepFaceUp, theApp.m_stepFaceDown,
+                             theApp.m_stepRow});
+}
 
 enum class Kind { Press, Move, Release, DoubleClick, Undo, NewGame, Resize, Tick, AutoFlip, UndoAll };
 
@@ -331,7 +336,7 @@ private:
                     return "card " + std::to_string(card->m_value) + " lies outside its pile";
                 // A row's fan may run on to the right (Spider's completed runs); its place may not.
                 const bool fanned = pile->m_kind == PILE_ROW && card != pile->m_cards.front();
-                if (client.Width() >= kMinCheckedWidth && !fanned && r.right > client.right)
+                if (!fanned && r.right > client.right)
                     return "card " + std::to_string(card->m_value) + " reaches x " + std::to_string(r.right) +
                            " in a window " + std::to_string(client.Width()) + " wide";
             }
@@ -460,7 +465,9 @@ std::vector<Action> RandomActions(const GameRules& rules, unsigned seed, size_t 
         } else if (r < 925) {
             events.push_back({Kind::NewGame, {}, elapse(), choice});
         } else if (r < 960) {
-            size = pick(3) == 0 ? CSize(100 + pick(700), 80 + pick(600)) : CSize(kMinCheckedWidth + pick(700), 400 + pick(700));
+            const CSize smallest = SmallestTable();
+            size = pick(3) == 0 ? CSize(smallest.cx + pick(70), smallest.cy + pick(60))
+                                : CSize(smallest.cx + pick(700), smallest.cy + pick(700));
             events.push_back({Kind::Resize, {size.cx, size.cy}, elapse(), choice});
         } else {
             events.push_back({Kind::AutoFlip, {}, elapse(), choice});
