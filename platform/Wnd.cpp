@@ -400,6 +400,7 @@ std::string CWnd::GetWindowText() const
 
 void CWnd::AnnounceAccessibleChanges()
 {
+    // Qt passes the events on only while assistive technology listens.
     if (!m_widget || !m_state || !QAccessible::isActive()) return;
     const std::string name = GetAccessibleName();
     const std::string value = GetAccessibleValue();

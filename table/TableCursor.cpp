@@ -9,9 +9,10 @@
 
 namespace {
 
-// The frame: a bright band at the edge of the cards it surrounds, with a black line inside it, so
-// that it shows on every table colour and on the white of the cards alike.
-constexpr COLORREF kFrameColour = RGB(255, 214, 0);
+// The frame: a magenta band at the edge of the cards it surrounds, with a black line inside it, so
+// that it shows on every table colour (green, red, blue, olive, teal) and on the white of the
+// cards alike.
+constexpr COLORREF kFrameColour = RGB(255, 0, 255);
 constexpr COLORREF kFrameLining = RGB(0, 0, 0);
 constexpr int kFrameBand = 3;
 
