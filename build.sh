@@ -4,7 +4,10 @@
 #   ./build.sh test            install what is missing, build from nothing, and pass every test:
 #                              the unit and widget tests, the end-to-end tests under Xvfb, the
 #                              unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
-#                              and a bounded fuzzing run of the score-file reader
+#                              and a bounded fuzzing run of the score-file reader, then the Debian
+#                              package built and checked as installed
+#   ./build.sh deb             build the Debian package build-deb/brevanto_<version>_<arch>.deb
+#                              from a clean copy of the tree, and check it with lintian
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -15,6 +18,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   fonts-dejavu-core
   xvfb xdotool imagemagick x11-xserver-utils x11-utils python3
+  debhelper lintian desktop-file-utils appstream man-db
 )
 
 install_packages() {
@@ -54,6 +58,41 @@ run_ctest() {  # DIR [ctest args...]
   [ "$rc" -eq 0 ] && [ "$total" -gt 0 ]
 }
 
+# The Debian package, built in build-deb/src from the project's own files only (what git tracks,
+# and new files it does not ignore), so nothing of a local build folder gets in. The source and
+# binary packages and the lintian report land in build-deb/.
+build_deb() {
+  rm -rf build-deb
+  mkdir -p build-deb/src
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z --cached --others --exclude-standard |
+      while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+      xargs -0 cp --parents -t build-deb/src
+  else
+    tar --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C build-deb/src
+  fi
+  (cd build-deb/src && DEB_BUILD_OPTIONS="nocheck parallel=$(ncpu)" \
+     dpkg-buildpackage -us -uc --build=full) > build-deb/build.log 2>&1 || {
+    tail -n 40 build-deb/build.log
+    echo "package build failed, see build-deb/build.log"
+    return 1
+  }
+  local changes
+  changes=$(ls build-deb/*.changes)
+  ls build-deb/*.deb
+  # Every tag is shown; errors and warnings fail the build.
+  local rc=0
+  lintian --info --display-info --pedantic --fail-on error,warning "$changes" \
+    > build-deb/lintian.log 2> build-deb/lintian-stderr.log || rc=$?
+  cat build-deb/lintian.log
+  if [ "$rc" -ne 0 ]; then
+    cat build-deb/lintian-stderr.log
+    echo "lintian: errors or warnings (status $rc), see build-deb/lintian.log"
+    return 1
+  fi
+  echo "lintian: $(grep -c . build-deb/lintian.log || true) tags, no error or warning"
+}
+
 summary() {
   echo "tests: $PASSED passed, $FAILED failed"
 }
@@ -67,7 +106,7 @@ case "${1:-}" in
     ;;
   test)
     install_packages
-    rm -rf build build-asan build-fuzz
+    rm -rf build build-asan build-fuzz build-deb
     status=0
     configure_and_build build
     run_ctest build -j "$(ncpu)" || status=1
@@ -83,11 +122,32 @@ case "${1:-}" in
       tail -n 60 build-fuzz/fuzz.log
       echo "score-file fuzzing: finding, see build-fuzz/"
     fi
+    # The Debian package, built from a clean copy of the tree and checked as installed.
+    package_start=$SECONDS
+    if build_deb; then
+      PASSED=$((PASSED + 1))
+      rc=0
+      tests/package/check.sh build-deb/brevanto_*_*.deb build | tee build-deb/check.log || rc=$?
+      passed=$(grep -c ': ok$' build-deb/check.log || true)
+      failed=$(grep -c ': FAILED' build-deb/check.log || true)
+      # A check script that stopped before it could say what failed counts as one failure.
+      [ "$rc" -ne 0 ] && [ "$failed" -eq 0 ] && failed=1
+      [ "$rc" -ne 0 ] && status=1
+      PASSED=$((PASSED + passed))
+      FAILED=$((FAILED + failed))
+    else
+      FAILED=$((FAILED + 1)); status=1
+    fi
+    echo "package build and checks: $((SECONDS - package_start)) s"
     summary
     exit "$status"
     ;;
+  deb)
+    install_packages
+    build_deb
+    ;;
   *)
-    echo "usage: $0 run [ARGS...] | test" >&2
+    echo "usage: $0 run [ARGS...] | test | deb" >&2
     exit 2
     ;;
 esac

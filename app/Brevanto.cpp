@@ -55,6 +55,9 @@ BOOL CBrevantoApp::InitInstance()
     DataDirSources sources;
     sources.m_scoresDir = m_options.m_scoresDir;
     sources.m_programPath = ProgramPath(m_pszHelpFilePath);
+#ifdef BREVANTO_USER_DATA_SCORES
+    sources.m_bUserDataOnly = true;
+#endif
     sources.m_xdgDataHome = Env("XDG_DATA_HOME");
     sources.m_home = Env("HOME");
     m_dataDir = ChooseDataDir(sources, FolderIsWritable);

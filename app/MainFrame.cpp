@@ -3,9 +3,11 @@
 
 #include <iterator>
 
+#include "games/Cruel.h"
 #include "games/Freecell.h"
 #include "games/Golf.h"
 #include "games/Solitaire.h"
+#include "games/Spider.h"
 #include "platform/App.h"
 #include "res/resource.h"
 
@@ -35,9 +37,9 @@ struct GameEntry {
 // In View menu order.
 const GameEntry kGames[] = {
     {ID_VIEW_KLONDIKE, RUNTIME_CLASS(CSolitaire)},
-    {ID_VIEW_CRUEL, nullptr},
+    {ID_VIEW_CRUEL, RUNTIME_CLASS(CCruel)},
     {ID_VIEW_GOLF, RUNTIME_CLASS(CGolf)},
-    {ID_VIEW_SPIDER, nullptr},
+    {ID_VIEW_SPIDER, RUNTIME_CLASS(CSpider)},
     {ID_VIEW_FREECELL, RUNTIME_CLASS(CFreecell)},
 };
 

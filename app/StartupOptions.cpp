@@ -181,8 +181,10 @@ std::string ChooseDataDir(const DataDirSources& sources, const std::function<boo
         if (!dir.empty() && dir.back() != '/') dir += '/';
         return dir;
     }
-    std::string own = ScoreFolderForProgram(sources.m_programPath);
-    if (!own.empty() && canWrite(own)) return own;
+    if (!sources.m_bUserDataOnly) {
+        std::string own = ScoreFolderForProgram(sources.m_programPath);
+        if (!own.empty() && canWrite(own)) return own;
+    }
     std::string base = sources.m_xdgDataHome;
     // A relative XDG_DATA_HOME is invalid and is ignored, as the base-directory rules say.
     if (base.empty() || base[0] != '/') base = sources.m_home + "/.local/share";

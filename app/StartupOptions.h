@@ -41,9 +41,13 @@ std::string ScoreFolderForProgram(const std::string& programPath);
 // Where the scores live: DIR of --scores-dir when given (with a "/" added when missing); else
 // the program's score folder when canWrite accepts it; else the user's data folder,
 // $XDG_DATA_HOME/brevanto/ or, when that variable is unset or empty, $HOME/.local/share/brevanto/.
+// A copy built for a system-wide installation (m_bUserDataOnly) passes over its own folder
+// without trying it: system program folders are no place for a player's files, also when the
+// program happens to run with the rights to write there.
 struct DataDirSources {
     std::optional<std::string> m_scoresDir;
     std::string m_programPath;
+    bool m_bUserDataOnly = false;
     std::string m_xdgDataHome;  // the environment's values, "" when unset
     std::string m_home;
 };

@@ -428,6 +428,13 @@ std::string CDialog::GetDlgItemText(int id) const
 
 void CDialog::ClickButton(int id)
 {
+    // A radio button is pressed in as the mouse would press it: it becomes the group's choice,
+    // and its command follows from the click.
+    Controls::Control* c = m_controls ? m_controls->Find(id) : nullptr;
+    if (c && c->desc.kind == ControlKind::RadioButton) {
+        static_cast<QAbstractButton*>(c->widget)->click();
+        return;
+    }
     if (id == IDOK)
         OnOK();
     else if (id == IDCANCEL)

@@ -42,7 +42,8 @@ public:
     void SetDlgItemText(int id, const std::string& text);
     std::string GetDlgItemText(int id) const;
     // What a click on the push button with this id does: IDOK, IDCANCEL or the message map's
-    // ON_COMMAND entry for it. Used by the dialog's own buttons and by the modal test seam.
+    // ON_COMMAND entry for it; a radio button becomes its group's choice. Used by the dialog's
+    // own buttons and by the modal test seam.
     void ClickButton(int id);
     bool IsOpen() const { return m_open; }
     UINT GetTemplateId() const { return m_templateId; }

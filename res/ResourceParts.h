@@ -4,3 +4,4 @@
 
 void AddShellResources(platform::ResourceScript& script);    // res/Shell.rc.cpp
 void AddHiScoreResources(platform::ResourceScript& script);  // res/HiScores.rc.cpp
+void AddSpiderResources(platform::ResourceScript& script);   // res/Spider.rc.cpp

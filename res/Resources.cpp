@@ -1,5 +1,5 @@
 // Gathers the resource script from its parts: the shell's menu, accelerators, strings and About
-// box, and the dialogs of the hi scores.
+// box, the dialogs of the hi scores and Spider's settings dialog.
 #include "platform/Resources.h"
 
 #include "res/ResourceParts.h"
@@ -12,6 +12,7 @@ const ResourceScript& Resources()
         ResourceScript s;
         AddShellResources(s);
         AddHiScoreResources(s);
+        AddSpiderResources(s);
         return s;
     }();
     return script;

@@ -17,6 +17,9 @@
 #define IDC_RESET 1001
 #define IDC_NAME 1002
 #define IDC_NAME_PROMPT 1003
+#define IDC_ONE_SUIT 1006
+#define IDC_TWO_SUITS 1007
+#define IDC_FOUR_SUITS 1008
 
 // Commands of the View menu, in game table order.
 #define ID_VIEW_KLONDIKE 32771

@@ -16,6 +16,12 @@ inline bool IsSameSuitOneHigher(const CCard* card, const CCard* onto)
     return card->SameSuit(onto) && card->RankDiff(onto) == 1;
 }
 
+// A column built down in suit: the card is one rank below 'onto' and of its suit.
+inline bool IsSameSuitOneLower(const CCard* card, const CCard* onto)
+{
+    return card->SameSuit(onto) && card->RankDiff(onto) == -1;
+}
+
 // A card that starts an empty pile or follows a home's top card: an ace on nothing, otherwise the
 // next of the top card's suit.
 inline bool IsNextOnHome(const CCard* card, const CCard* homeTop)
@@ -28,4 +34,10 @@ inline bool IsOneRankApart(const CCard* card, const CCard* other)
 {
     const int diff = card->RankDiff(other);
     return diff == 1 || diff == -1;
+}
+
+// A column built down whatever the suits: the card is one rank below 'onto'.
+inline bool IsOneRankLower(const CCard* card, const CCard* onto)
+{
+    return card->RankDiff(onto) == -1;
 }

@@ -21,6 +21,7 @@
 #include "app/MainFrame.h"
 #include "games/Golf.h"
 #include "games/Solitaire.h"
+#include "games/Spider.h"
 #include "platform/Modal.h"
 #include "platform/Ticks.h"
 #include "res/resource.h"
@@ -437,6 +438,37 @@ TEST_F(ShellTest, StartsWithADocumentWithoutAFile)
     ASSERT_NE(theApp.GetDocument(), nullptr);
     EXPECT_EQ(theApp.GetDocument()->GetPathName(), "");
     EXPECT_EQ(Caption(), "Klondike - Brevanto");
+}
+
+// View > Spider asks for the suits before the table shows, and Ctrl+N asks again.
+TEST_F(ShellTest, SpiderAsksForTheSuitsBeforeEveryDeal)
+{
+    pt::AnswerDialog([](CDialog& dlg) {
+        dlg.ClickButton(IDC_FOUR_SUITS);
+        dlg.ClickButton(IDOK);
+    });
+    Choose("&View", "Spider");
+    auto* spider = dynamic_cast<CSpider*>(Game());
+    ASSERT_NE(spider, nullptr);
+    ASSERT_EQ(pt::ShownModals().size(), 1u);
+    EXPECT_EQ(pt::ShownModals()[0].type, static_cast<unsigned>(IDD_SPIDER_SETTINGS));
+    EXPECT_EQ(pt::ShownModals()[0].caption, "Spider settings");
+    EXPECT_EQ(Caption(), "Spider - Brevanto");
+    EXPECT_TRUE(Checked("&View", "Spider"));
+    EXPECT_EQ(CardCount(spider), 104);
+    std::vector<int> suits(4);
+    for (const auto& pile : spider->m_piles)
+        for (const auto& card : pile->m_cards) ++suits[static_cast<size_t>(card->m_value / 13)];
+    EXPECT_EQ(suits, (std::vector<int>{26, 26, 26, 26}));
+
+    // Escape on the next opening: one suit.
+    pt::AnswerDialog([](CDialog&) {});
+    Key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(Game(), spider);
+    ASSERT_EQ(pt::ShownModals().size(), 2u);
+    for (const auto& column : spider->m_columns)
+        for (const auto& card : column->m_cards) EXPECT_EQ(card->m_value / 13, 3);
+    EXPECT_EQ(pt::UnansweredCount(), 0);
 }
 
 TEST_F(ShellTest, ShutDownInTheMiddleOfADealWritesNothing)

@@ -69,6 +69,25 @@ TEST(ScoreFolder, ChoosesOptionThenProgramFolderThenUserDataFolder)
     EXPECT_EQ(ChooseDataDir(s, yes), "/tmp/scores/");
 }
 
+// A system-wide copy keeps the scores in the user's data folder even where its own folder could be
+// written (run by root), and never probes that folder.
+TEST(ScoreFolder, SystemWideCopyGoesStraightToTheUserDataFolder)
+{
+    DataDirSources s;
+    s.m_programPath = "/usr/games/brevanto";
+    s.m_home = "/home/ann";
+    s.m_bUserDataOnly = true;
+    int probes = 0;
+    auto writable = [&](const std::string&) { ++probes; return true; };
+
+    EXPECT_EQ(ChooseDataDir(s, writable), "/home/ann/.local/share/brevanto/");
+    s.m_xdgDataHome = "/data/ann";
+    EXPECT_EQ(ChooseDataDir(s, writable), "/data/ann/brevanto/");
+    s.m_scoresDir = "/tmp/scores";
+    EXPECT_EQ(ChooseDataDir(s, writable), "/tmp/scores/");
+    EXPECT_EQ(probes, 0);
+}
+
 TEST(ScoreFolder, WritableProbeLeavesNothingBehind)
 {
     namespace fs = std::filesystem;
@@ -143,7 +162,7 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow)
         {"--game"},
         {"--game", "poker"},
         {"--game", "Klondike"},  // names are lower case
-        {"--game", "cruel"},     // no view in this build
+        {"--game", "cruel"},     // a game the stand-in gives no view
         {"--game", "spider"},
         {"--game", "freecell"},
         {"--help=yes"},

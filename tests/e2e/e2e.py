@@ -3,6 +3,9 @@
 player drives it, checked by window names, the score file and pixels of screenshots.
 
     e2e.py --program BIN --deal KLONDIKE_DEAL --source SRC --failures DIR SCENARIO
+           [--golf-deal GOLF_DEAL]
+
+KLONDIKE_DEAL's folder also holds spider_deal, which prints Spider's deals.
 
 Exit status 0 when the scenario passes, 1 when it fails, 77 when it cannot run here (the reason
 is printed). A failing scenario keeps its screenshots and the program's output in DIR/SCENARIO.
@@ -16,6 +19,7 @@ and for looking at a passing run:
 import argparse
 import ctypes
 import os
+import pwd
 import shutil
 import signal
 import struct
@@ -863,6 +867,8 @@ def scenario_menus(s):
                    "switching and the fresh Klondike deal are not checked")
     for game in built:
         s.menu(game)
+        if game == "Spider":
+            answer_spider_settings(s)
         s.wait_window(TITLES[game])
         s.log(f"View > {game}: window named {TITLES[game]!r}")
         s.menu("Klondike")
@@ -877,6 +883,206 @@ def scenario_menus(s):
             check(is_face(image, cx, cy + STEP_FACE_DOWN * i),
                   f"back to Klondike, column {i} has no face-up top card")
         first = again
+
+
+# ---------------------------------------------------------------------------------------------
+# Spider
+
+OLIVE = (127, 127, 0)        # the Spider table
+SPIDER_SETTINGS = "Spider settings"
+# The settings dialog's buttons: their centres as shares of its client area (the template's
+# dialog units: 99 x 95, the buttons 27..75 wide, "1 Type" 13..27 high and so on).
+SPIDER_BUTTONS = {"1 Type": (51 / 99, 20 / 95), "2 Types": (51 / 99, 38 / 95),
+                  "4 Types": (51 / 99, 56 / 95), "OK": (50 / 99, 81 / 95)}
+
+
+def answer_spider_settings(s, button=None):
+    """Waits for Spider's settings dialog, presses a suit button with the mouse when asked, and
+    confirms with Return (OK is the default button). Returns the dialog's window id."""
+    dialog = s.wait_window(SPIDER_SETTINGS)
+    geo = s.geometry(dialog)
+    if button:
+        fx, fy = SPIDER_BUTTONS[button]
+        s.click(geo.x + int(geo.w * fx), geo.y + int(geo.h * fy))
+    s.focus(dialog)
+    s.key("Return")
+    s.wait_window_gone(dialog)
+    return dialog
+
+
+def read_spider_deals(s, suits, first, count):
+    program = os.path.join(os.path.dirname(s.args.deal), "spider_deal")
+    out = subprocess.run([program, str(first), str(suits), str(count)], capture_output=True,
+                         text=True, timeout=60, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    if out.returncode != 0:
+        raise Failure(f"spider_deal failed: {out.stderr}")
+    deals = []
+    for line in out.stdout.splitlines():
+        words = line.split()
+        if not words:
+            continue
+        if words[0] == "seed":
+            deals.append({"seed": int(words[1]), "columns": [], "stock": []})
+        elif words[0].startswith("column"):
+            deals[-1]["columns"].append([[int(w.rstrip("*")), not w.endswith("*")] for w in words[1:]])
+        elif words[0] == "stock":
+            deals[-1]["stock"] = [int(w) for w in words[1:]]
+    for d in deals:
+        sizes = [len(c) for c in d["columns"]]
+        check(sizes == [6, 6, 6, 6, 5, 5, 5, 5, 5, 5] and len(d["stock"]) == 50,
+              f"spider_deal printed no Spider deal for seed {d['seed']}: columns {sizes}")
+    return deals
+
+
+class SpiderLayout:
+    """Where the Spider piles lie in a view, in screen coordinates."""
+
+    def __init__(self, view):
+        self.view = view
+        self.step = max(view.w * 2 // 21, CARD_W + 2)
+        self.left = max(int((view.w - 10 * self.step) / 2), 2)
+        self.gap = CARD_H // 5
+        self.row_top = view.y + view.h - (CARD_H + self.gap)
+
+    def column_x(self, i):
+        return self.view.x + self.left + i * self.step
+
+    def card_y(self, column, index):
+        """The top edge of a column's card, its cards [value, face_up] bottom first."""
+        y = self.view.y + self.gap
+        for _, face_up in column[:index]:
+            y += STEP_FACE_UP if face_up else STEP_FACE_DOWN
+        return y
+
+    def stock(self):
+        return (self.view.x + self.left, self.row_top)
+
+    def completed(self):
+        return (self.view.x + self.left + self.step, self.row_top)
+
+
+def is_face_on(image, x, y, background):
+    """A card face lies whole at (x, y) on a table of the background colour."""
+    return (image.share(x, y, CARD_W, CARD_H, is_white) > 0.3
+            and image.share(x, y, CARD_W, CARD_H, lambda r, g, b: (r, g, b) == background) == 0)
+
+
+def scenario_spider(s):
+    """Spider from the command line: the settings dialog before the main window, a two-suit deal,
+    a run dragged, undone and dragged again, and a row that ends the undo history."""
+    deals = read_spider_deals(s, 1, 1, 60)
+    deal = a = b = None
+    for d in deals:
+        tops = [c[-1][0] for c in d["columns"]]
+        moves = [(i, j) for i in range(10) for j in range(10)
+                 if i != j and tops[j] % 13 == tops[i] % 13 + 1]
+        if moves:
+            deal, (a, b) = d, moves[0]
+            break
+    check(deal is not None, "no seed from 1 to 60 offers a first move")
+    cols = deal["columns"]
+    s.log(f"seed {deal['seed']}: {card_name(cols[a][-1][0])} from column {a} onto "
+          f"{card_name(cols[b][-1][0])} in column {b}")
+
+    s.scores_dir = s.new_scores_dir()
+    s.program = s.start_program(deal["seed"], s.scores_dir, ["--game", "spider"])
+    # The first deal asks for the suits before the main window shows.
+    dialog = s.wait_window(SPIDER_SETTINGS)
+    s.shot("settings")
+    shown = [name for wid, name in s.windows().items() if wid != dialog]
+    check(not any(name.endswith("Brevanto") for name in shown),
+          f"the main window showed before the settings were answered: {shown}")
+    answer_spider_settings(s, "2 Types")
+    s.main = s.wait_window(TITLES["Spider"])
+    s.focus(s.main)
+    image = s.wait_shot("deal", lambda im: s.find_view(im, OLIVE) is not None,
+                        "the Spider table's olive background")
+    view = s.find_view(image, OLIVE)
+    lay = SpiderLayout(view)
+    s.log(f"table view {view}, step {lay.step}, left {lay.left}")
+
+    def check_columns(im, what):
+        for i, column in enumerate(cols):
+            x = lay.column_x(i)
+            top = lay.card_y(column, len(column) - 1)
+            check(is_face_on(im, x, top, OLIVE),
+                  f"{what}: column {i} shows no face at its top card's place "
+                  f"({describe_card(im, x, top)})")
+            check(im.pixel(x + 30, top + CARD_H) == OLIVE,
+                  f"{what}: column {i} holds more cards than {len(column)}")
+
+    # The deal: only the top card of each column face up, the stock a back, the row empty.
+    check_columns(image, "the deal")
+    for i, column in enumerate(cols):
+        if len(column) > 1:
+            x = lay.column_x(i)
+            check(image.share(x, lay.view.y + lay.gap, CARD_W, STEP_FACE_DOWN * (len(column) - 1),
+                              lambda r, g, b: (r, g, b) == OLIVE) == 0,
+                  f"column {i}: the edges of its face-down cards are not showing")
+    sx, sy = lay.stock()
+    check(is_back(image, sx, sy), f"the stock shows no card back ({describe_card(image, sx, sy)})")
+    cx, cy = lay.completed()
+    check(is_empty_marker(image, cx, cy),
+          f"the completed row does not show the empty place ({describe_card(image, cx, cy)})")
+
+    def card_at(im, i):
+        column = cols[i]
+        return im.crop(lay.column_x(i), lay.card_y(column, len(column) - 1), CARD_W, CARD_H)
+
+    def drag_top(i, j):
+        ci, cj = cols[i], cols[j]
+        s.drag(lay.column_x(i) + 10, lay.card_y(ci, len(ci) - 1) + 3,
+               lay.column_x(j) + 10, lay.card_y(cj, len(cj) - 1) + 3)
+        cj.append(ci.pop())
+        ci[-1][1] = True  # Auto flip turns the uncovered card up
+
+    moving = card_at(image, a)
+    drag_top(a, b)
+    image = s.wait_shot("dragged", lambda im: card_at(im, b) == moving,
+                        f"{card_name(cols[b][-1][0])} on column {b}")
+    check_columns(image, "after the drag")
+
+    s.focus(s.main)
+    s.key("ctrl+z")
+    cols[a].append(cols[b].pop())
+    image = s.wait_shot("undone", lambda im: card_at(im, a) == moving,
+                        f"{card_name(cols[a][-1][0])} back on column {a} after Ctrl+Z")
+    check_columns(image, "after Ctrl+Z")
+
+    drag_top(a, b)
+    image = s.wait_shot("dragged-again", lambda im: card_at(im, b) == moving,
+                        f"{card_name(cols[b][-1][0])} on column {b} again")
+
+    # A row: one card face up onto every column, and the end of the undo history.
+    stock = deal["stock"]
+    for column in cols:
+        column.append([stock.pop(), True])
+    s.click(sx + 30, sy + 40)
+    image = s.wait_shot("row", lambda im: all(is_face_on(im, lay.column_x(i),
+                                                          lay.card_y(c, len(c) - 1), OLIVE)
+                                              for i, c in enumerate(cols)),
+                        "a row dealt onto the ten columns")
+    check_columns(image, "after the row")
+    check(is_back(image, sx, sy), "the stock (40 cards left) no longer shows a back")
+
+    # Ctrl+Z now has nothing to take back; the second row that follows shows it was handled.
+    s.focus(s.main)
+    s.key("ctrl+z")
+    for column in cols:
+        column.append([stock.pop(), True])
+    # A second click on the stock within the double-click time would be the second press of a
+    # double-click, which deals nothing.
+    time.sleep(0.6)
+    s.click(sx + 30, sy + 40)
+    image = s.wait_shot("second-row", lambda im: all(is_face_on(im, lay.column_x(i),
+                                                                 lay.card_y(c, len(c) - 1), OLIVE)
+                                                     for i, c in enumerate(cols)),
+                        "a second row dealt onto the ten columns")
+    check_columns(image, "Ctrl+Z after a row, then a second row")
+    s.focus(s.main)
+    s.key("alt+F4")
+    status = s.wait_exit(s.program)
+    check(status == 0, f"the program ended with status {status}")
 
 
 # A score file with one Klondike entry, name "abc", 321 points in 85 seconds, the last name entered
@@ -1108,9 +1314,394 @@ def scenario_freecell(s):
         check(is_empty_marker(image, hx, hy), f"home {i} is not empty after the ace went home")
 
 
+# ---------------------------------------------------------------------------------------------
+# The installed package
+
+GOLF_BLUE = (0, 0, 127)      # the Golf table
+
+
+def read_golf_deals(deal_program, first, count):
+    out = subprocess.run([deal_program, str(first), str(count)], capture_output=True, text=True,
+                         timeout=60, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    if out.returncode != 0:
+        raise Failure(f"golf_deal failed: {out.stderr}")
+    deals = []
+    for line in out.stdout.splitlines():
+        words = line.split()
+        if not words:
+            continue
+        if words[0] == "seed":
+            deals.append({"seed": int(words[1]), "columns": []})
+        elif words[0].startswith("column"):
+            deals[-1]["columns"].append([int(w) for w in words[1:]])
+        else:
+            deals[-1][words[0]] = [int(w) for w in words[1:]]
+    for d in deals:
+        sizes = [len(c) for c in d["columns"]]
+        if sizes != [5] * 7 or len(d.get("stock", [])) != 16 or len(d.get("waste", [])) != 1:
+            raise Failure(f"golf_deal printed no Golf deal for seed {d['seed']}")
+    return deals
+
+
+def solve_golf(deal, budget=200000):
+    """The plays (a column index) and stock turns (-1) that win a Golf deal, found depth first
+    with a memory of lost positions; None when the deal is lost or the effort runs out."""
+    columns = [list(c) for c in deal["columns"]]
+    stock = list(deal["stock"])
+    waste = [deal["waste"][-1]]
+    moves, lost = [], set()
+    nodes = [0]
+
+    def search():
+        if not stock and not any(columns):
+            return True
+        key = (len(stock), tuple(len(c) for c in columns), waste[-1])
+        nodes[0] += 1
+        if nodes[0] > budget or key in lost:
+            return False
+        top = waste[-1]
+        if top % 13 != 12:  # nothing goes on a king
+            for i, column in enumerate(columns):
+                if column and abs(column[-1] % 13 - top % 13) == 1:
+                    waste.append(column.pop())
+                    moves.append(i)
+                    if search():
+                        return True
+                    moves.pop()
+                    column.append(waste.pop())
+        if stock:
+            waste.append(stock.pop())
+            moves.append(-1)
+            if search():
+                return True
+            moves.pop()
+            stock.append(waste.pop())
+        if nodes[0] <= budget:
+            lost.add(key)
+        return False
+
+    return list(moves) if search() else None
+
+
+def read_score_tables(path):
+    """The five tables of a score file: [(last name, [(name, score, seconds), ...]), ...]."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos = 0
+
+    def take(n):
+        nonlocal pos
+        check(pos + n <= len(data), f"{path} is short at byte {pos}")
+        pos += n
+        return data[pos - n:pos]
+
+    def text():
+        return take(take(1)[0]).decode("cp1252")
+
+    tables = []
+    for _ in range(struct.unpack("<I", take(4))[0]):
+        last = text()
+        entries = []
+        for _ in range(struct.unpack("<I", take(4))[0]):
+            name = text()
+            score, seconds = struct.unpack("<ii", take(8))
+            entries.append((name, score, seconds))
+        tables.append((last, entries))
+    check(pos == len(data), f"{path} has {len(data) - pos} bytes after its tables")
+    return tables
+
+
+def files_under(folder):
+    return sorted(os.path.relpath(os.path.join(d, f), folder)
+                  for d, _, names in os.walk(folder) for f in names)
+
+
+def scenario_package(s):
+    """The installed program, run as an ordinary user with an empty home and no score folder
+    given, wins a Golf deal by clicks and keeps the score in that home's data folder, writing
+    nothing beside itself."""
+    if not s.args.golf_deal:
+        raise Skip("no --golf-deal program given")
+    found = next(((d, m) for d in read_golf_deals(s.args.golf_deal, 1, 200)
+                  if (m := solve_golf(d)) is not None), None)
+    check(found is not None, "no Golf deal from seed 1 to 200 was won by the search")
+    deal, moves = found
+    s.log(f"seed {deal['seed']}: won in {len(moves)} clicks")
+
+    # An ordinary user: as root, drop to nobody; the home and runtime folders are fresh and its own.
+    own_folder = os.path.dirname(os.path.abspath(s.args.program))
+    own_before = files_under(own_folder)
+    prefix, uid, gid = [], os.getuid(), os.getgid()
+    if uid == 0:
+        if not shutil.which("setpriv"):
+            raise Skip("setpriv is not installed")
+        nobody = pwd.getpwnam("nobody")
+        uid, gid = nobody.pw_uid, nobody.pw_gid
+        prefix = ["setpriv", f"--reuid={uid}", f"--regid={gid}", "--clear-groups", "--"]
+        os.chmod(s.work, 0o711)
+    home, runtime = os.path.join(s.work, "home"), os.path.join(s.work, "runtime")
+    for folder in (home, runtime):
+        os.mkdir(folder, 0o700)
+        os.chown(folder, uid, gid)
+    env = {"DISPLAY": f":{s.display}", "HOME": home, "XDG_RUNTIME_DIR": runtime,
+           "PATH": "/usr/bin:/bin", "LANG": "C.UTF-8"}
+    cmd = prefix + [s.args.program, "--seed", str(deal["seed"]), "--game", "golf",
+                    "-geometry", "800x600+0+0"]
+    log = os.path.join(s.work, "program-1.log")
+    s.logs.append(log)
+    s.log(f"starting as uid {uid}: {' '.join(cmd)}")
+    s.program = s._spawn("brevanto", cmd, env, log)
+
+    s.main = s.wait_window(TITLES["Golf"])
+    s.focus(s.main)
+    image = s.wait_shot("start", lambda im: s.find_view(im, GOLF_BLUE) is not None,
+                        "the Golf table's blue background")
+    view = s.find_view(image, GOLF_BLUE)
+    step = max(int(view.w * 0.13333333333333333), CARD_W + 2)
+    left, gap = max(int((view.w - 7 * step) / 2), 2), CARD_H // 5
+    heights = [5] * 7
+
+    def card_xy(column, index):
+        return view.x + left + column * step, view.y + gap + index * STEP_FACE_UP
+
+    stock_x, row_y = view.x + left, view.y + 2 * CARD_H + 3 * gap
+    for i in range(7):
+        x, y = card_xy(i, 4)
+        check(is_face(image, x, y), f"column {i}: no card face at {x},{y} ({describe_card(image, x, y)})")
+
+    def waste_row(im):
+        return im.crop(stock_x, row_y, view.x + view.w - stock_x, CARD_H)
+
+    for n, move in enumerate(moves):
+        before = waste_row(image)
+        if move < 0:
+            s.click(stock_x + 35, row_y + 40)
+        else:
+            x, y = card_xy(move, heights[move] - 1)
+            heights[move] -= 1
+            s.click(x + 35, y + 40)
+        if n + 1 < len(moves):
+            image = s.wait_shot("playing", lambda im: waste_row(im) != before,
+                                f"click {n + 1} of {len(moves)} "
+                                f"({'stock' if move < 0 else f'column {move}'}) played")
+
+    # The won deal asks for a name, writes the score file and shows the list.
+    prompt = s.wait_window("Hi score !")
+    s.focus(prompt)
+    s.xdo("key", "--delay", "20", "ctrl+a", "BackSpace")
+    s.xdo("type", "--delay", "20", "Packaged")
+    s.key("Return")
+    # A run that started without a score file shows the list under its first caption.
+    listing = s.wait_window("Hi Scores")
+    scores = os.path.join(home, ".local", "share", "brevanto", "Scores.dat")
+    check(os.path.isfile(scores), f"no score file in the home's data folder; the home holds "
+          f"{files_under(home)}")
+    s.focus(listing)
+    s.key("Escape")
+    s.wait_window_gone(listing)
+    s.focus(s.main)
+    s.key("alt+F4")
+    status = s.wait_exit(s.program)
+    check(status == 0, f"the program ended with status {status}")
+
+    check(os.stat(scores).st_uid == uid, "the score file does not belong to the player")
+    tables = read_score_tables(scores)
+    check(len(tables) == 5, f"the score file holds {len(tables)} tables, not 5")
+    golf = tables[2][1]
+    check(len(golf) == 1 and golf[0][0] == "Packaged" and golf[0][1] > 0,
+          f"the Golf table holds {golf}, not one entry of Packaged with a positive score")
+    check(all(not entries for i, (_, entries) in enumerate(tables) if i != 2),
+          "a table besides Golf's holds entries")
+    written = files_under(home)
+    check(written == [".local/share/brevanto/Scores.dat"], f"the home holds {written}")
+    own_after = files_under(own_folder)
+    check(own_after == own_before, f"files appeared beside the program: "
+          f"{sorted(set(own_after) - set(own_before))}")
+
+
+# ---------------------------------------------------------------------------------------------
+# Cruel
+
+CRUEL_RED = (127, 0, 0)      # the Cruel table
+CRUEL_TITLE = TITLES["Cruel"]
+
+
+def is_cruel_red(r, g, b):
+    return (r, g, b) == CRUEL_RED
+
+
+def is_deal_frame(r, g, b):
+    """The bright green frame of the deal place's image."""
+    return g >= 200 and r < 80 and b < 80
+
+
+def read_cruel_deals(s, first, count):
+    # The deal printer is built beside the Klondike one.
+    program = os.path.join(os.path.dirname(s.args.deal), "cruel_deal")
+    out = subprocess.run([program, str(first), str(count)], capture_output=True, text=True,
+                         timeout=60, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    if out.returncode != 0:
+        raise Failure(f"cruel_deal failed: {out.stderr}")
+    deals = []
+    for line in out.stdout.splitlines():
+        words = line.split()
+        if not words:
+            continue
+        if words[0] == "seed":
+            deals.append({"seed": int(words[1]), "columns": []})
+        elif words[0].startswith("column"):
+            deals[-1]["columns"].append([int(w.rstrip("*")) for w in words[1:]])
+    for d in deals:
+        if [len(c) for c in d["columns"]] != [4] * 12:
+            raise Failure(f"cruel_deal printed no Cruel deal for seed {d['seed']}")
+    return deals
+
+
+class CruelLayout:
+    """Where the Cruel piles lie for a view, in screen coordinates."""
+
+    def __init__(self, view):
+        self.view = view
+        self.step = max(int(view.w * 0.15384615384615385), CARD_W + 2)
+        self.left = max(int((view.w - 6 * self.step) / 2), 2)
+        self.gap = CARD_H // 5
+        self.pitch = CARD_H + self.gap
+
+    def deal(self):
+        return (self.view.x + self.left, self.view.y + self.gap)
+
+    def home(self, i):
+        return (self.view.x + self.left + (2 + i) * self.step, self.view.y + self.gap)
+
+    def column(self, i):
+        row = 1 if i < 6 else 2
+        return (self.view.x + self.left + (i % 6) * self.step, self.view.y + self.gap + row * self.pitch)
+
+
+def start_cruel(s, seed):
+    """Starts the program on Cruel with the table 800 pixels wide; returns (image, view, layout)."""
+    s.scores_dir = s.new_scores_dir()
+    s.program = s.start_program(seed, s.scores_dir, extra=("--game", "cruel"))
+    s.main = s.wait_window(CRUEL_TITLE)
+    s.focus(s.main)
+    image = s.wait_shot("start", lambda im: s.find_view(im, CRUEL_RED) is not None,
+                        "the Cruel table's dark red background")
+    view = s.find_view(image, CRUEL_RED)
+    if view.w != 800:
+        win = s.geometry(s.main)
+        s.xdo("windowsize", "--sync", s.main, win.w + 800 - view.w, win.h, check_rc=False)
+        image = s.wait_shot("start", lambda im: (s.find_view(im, CRUEL_RED) or Rect(0, 0, 0, 0)).w == 800,
+                            "the Cruel table 800 pixels wide")
+        view = s.find_view(image, CRUEL_RED)
+    s.log(f"main window {s.geometry(s.main)}, table view {view}")
+    return image, view, CruelLayout(view)
+
+
+def pick_cruel_deal(s):
+    """A seed whose deal has a column top that goes onto the top of an earlier column: the same
+    suit, one rank lower."""
+    for deal in read_cruel_deals(s, 1, 400):
+        tops = [c[-1] for c in deal["columns"]]
+        for a in range(12):
+            for b in range(a):
+                if tops[a] // 13 == tops[b] // 13 and tops[b] % 13 - tops[a] % 13 == 1:
+                    return deal, a, b
+    raise Failure("no seed from 1 to 400 offers the move the scenario needs")
+
+
+def cruel_redealt(columns):
+    """The columns after a redeal: every card read column by column from the bottom up, dealt
+    out again four to a column from the first."""
+    cards = [v for column in columns for v in column]
+    out = [[] for _ in range(12)]
+    for i, v in enumerate(cards):
+        out[min(i // 4, 11)].append(v)
+    return out
+
+
+def scenario_cruel(s):
+    """Cruel: the deal, a card onto another column, a redeal, and no Undo across the redeal."""
+    deal, a, b = pick_cruel_deal(s)
+    cols = [list(c) for c in deal["columns"]]
+    moved = cols[a][-1]
+    s.log(f"seed {deal['seed']}: {card_name(moved)} from column {a} onto "
+          f"{card_name(cols[b][-1])} in column {b}")
+    image, view, lay = start_cruel(s, deal["seed"])
+    check((lay.step, lay.left, lay.gap) == (123, 31, 19),
+          f"layout step/left/gap {lay.step}/{lay.left}/{lay.gap}")
+
+    def card_at(im, i):
+        return im.crop(*lay.column(i), CARD_W, CARD_H)
+
+    # The deal: the deal place's own image, the free slot beside it, the aces, a face on every column.
+    dx, dy = lay.deal()
+    check(image.share(dx, dy, CARD_W, CARD_H, is_deal_frame) > 0.05
+          and image.share(dx, dy, CARD_W, CARD_H, is_white) == 0,
+          f"the deal place does not show the deal image ({describe_card(image, dx, dy)})")
+    check(image.share(dx + lay.step, dy, CARD_W, CARD_H, is_cruel_red) == 1.0,
+          "the free slot of the top row is not all table red")
+    seen = {}  # card value -> its image as shown
+    for i in range(4):
+        hx, hy = lay.home(i)
+        check(is_face(image, hx, hy), f"home {i} shows no ace ({describe_card(image, hx, hy)})")
+        seen[13 * i] = image.crop(hx, hy, CARD_W, CARD_H)
+    for i in range(12):
+        cx, cy = lay.column(i)
+        check(is_face(image, cx, cy), f"column {i} shows no face ({describe_card(image, cx, cy)})")
+        seen[cols[i][-1]] = card_at(image, i)
+    check(len(set(seen.values())) == 16, "two of the sixteen cards shown look the same")
+
+    # The move: the card lands on column b; column a shows the card it uncovered, turned up.
+    ax, ay = lay.column(a)
+    bx, by = lay.column(b)
+    s.drag(ax + 35, ay + 48, bx + 35, by + 48)
+    cols[b].append(cols[a].pop())
+    image = s.wait_shot("moved", lambda im: card_at(im, b) == seen[moved],
+                        f"{card_name(moved)} on column {b}")
+    image = s.wait_shot("moved", lambda im: is_face(im, ax, ay) and card_at(im, a) != seen[moved],
+                        f"the card uncovered on column {a} turned up")
+    seen[cols[a][-1]] = card_at(image, a)
+
+    # The redeal: the columns are dealt again four to a column in their order; the card that was
+    # under the moved one comes back to the top of column b.
+    before = image
+    s.click(dx + 35, dy + 48)
+    cols = cruel_redealt(cols)
+    image = s.wait_shot("redealt", lambda im: card_at(im, b) == seen[cols[b][-1]],
+                        f"{card_name(cols[b][-1])} back on top of column {b} after the redeal")
+    for i in range(12):
+        cx, cy = lay.column(i)
+        top = cols[i][-1]
+        if top in seen:
+            check(card_at(image, i) == seen[top],
+                  f"after the redeal column {i} does not show {card_name(top)}")
+        else:
+            check(is_face(image, cx, cy), f"after the redeal column {i} shows no face "
+                  f"({describe_card(image, cx, cy)})")
+        if i < b:
+            check(card_at(image, i) == card_at(before, i), f"the redeal changed column {i}")
+
+    # The redeal ended the undo history: Ctrl+Z changes nothing. The hi-score list, opened and
+    # closed after it, shows that the key has been handled.
+    table = image.crop(view.x, view.y, view.w, view.h)
+    s.focus(s.main)
+    s.key("ctrl+z")
+    s.menu("HiScores")
+    dialog = s.wait_window("Hi Scores")
+    s.focus(dialog)
+    s.key("Escape")
+    s.wait_window_gone(dialog)
+    time.sleep(0.3)
+    image = s.shot("after-ctrl-z")
+    check(image.crop(view.x, view.y, view.w, view.h) == table,
+          "Ctrl+Z after the redeal changed the table")
+
+
 SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_clock,
              "menus": scenario_menus, "scores": scenario_scores, "files": scenario_files,
-             "freecell": scenario_freecell}
+             "cruel": scenario_cruel, "spider": scenario_spider,
+             "freecell": scenario_freecell,
+             "package": scenario_package}
 
 
 def main():
@@ -1119,6 +1710,7 @@ def main():
     parser.add_argument("--deal", required=True)
     parser.add_argument("--source", required=True)
     parser.add_argument("--failures", required=True)
+    parser.add_argument("--golf-deal", help="the golf_deal program (the package scenario)")
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     args = parser.parse_args()
 

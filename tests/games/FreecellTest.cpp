@@ -595,20 +595,12 @@ TEST_F(FreecellEndTest, TheFiftySecondCardHomeWinsTheDeal)
 // bonus and enters the Freecell hi-score table under the name typed into the prompt.
 TEST_F(FreecellTest, WinsASeededDealAndEntersTheHiScores)
 {
-    HiScoreTableGuard scores(theApp.m_hiScoreTables[4]);
-    const std::filesystem::path dir = scores.EmptyInFreshFolder("freecell-win-scores");
+    HiScoreWinScript scores(theApp.m_hiScoreTables[4], "freecell-win-scores", "Celia");
 
     std::vector<FreecellMove> moves;
-    unsigned seed = 1;
-    for (; seed <= 50 && moves.empty(); ++seed) {
-        CPile::SeedShufflesFrom(seed);
-        V().OnNewGame();
-        if (!SolveFreecell(PositionOf(V()), 100000, &moves)) moves.clear();
-    }
-    ASSERT_FALSE(moves.empty()) << "no deal won in the seeds tried";
-    SCOPED_TRACE("seed " + std::to_string(seed - 1));
-
-    AnswerNamePromptAndList("Celia");
+    const unsigned seed = FirstWonSeed(V(), 50, [&] { return SolveFreecell(PositionOf(V()), 100000, &moves); });
+    ASSERT_NE(seed, 0u) << "no deal won in the seeds tried";
+    SCOPED_TRACE("seed " + std::to_string(seed));
 
     FreecellPosition expected = PositionOf(V());
     std::vector<CPile*> piles;
@@ -639,7 +631,7 @@ TEST_F(FreecellTest, WinsASeededDealAndEntersTheHiScores)
     EXPECT_EQ(scoreBeforeLast, 510);
     EXPECT_EQ(V().m_score, 510 + 10 - 2 + 4200);
 
-    ExpectSoleHiScore(theApp.m_hiScoreTables[4], "Celia", V().m_score, 100, dir);
+    scores.ExpectEntered(V().m_score, 100);
 }
 
 // A player who presses, drags, double-clicks, undoes and deals again at random places, the

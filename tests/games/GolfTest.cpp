@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -258,24 +257,17 @@ TEST_F(GolfTest, TheFiftySecondCardOnTheWasteWins)
 // under the name typed into the prompt.
 TEST_F(GolfTest, WinsASeededDealAndEntersTheHiScores)
 {
-    HiScoreTableGuard scores(theApp.m_hiScoreTables[2]);
-    const std::filesystem::path dir = scores.EmptyInFreshFolder("golf-win-scores");
+    HiScoreWinScript scores(theApp.m_hiScoreTables[2], "golf-win-scores", "Golfer");
 
     std::vector<int> moves;
-    unsigned seed = 1;
-    for (; seed <= 200; ++seed) {
-        CPile::SeedShufflesFrom(seed);
-        V().OnNewGame();
+    const unsigned seed = FirstWonSeed(V(), 200, [&] {
         GolfSearch search(PositionOf(V()));
-        if (search.Solve(200000)) {
-            moves = search.m_moves;
-            break;
-        }
-    }
-    ASSERT_FALSE(moves.empty()) << "no deal won in the seeds tried";
+        if (!search.Solve(200000)) return false;
+        moves = search.m_moves;
+        return true;
+    });
+    ASSERT_NE(seed, 0u) << "no deal won in the seeds tried";
     SCOPED_TRACE("seed " + std::to_string(seed));
-
-    AnswerNamePromptAndList("Golfer");
 
     int plays = 0;
     platform::testing::SetTickCount(kStartTick);
@@ -296,7 +288,7 @@ TEST_F(GolfTest, WinsASeededDealAndEntersTheHiScores)
     EXPECT_EQ(V().m_score, 10 * plays - penalty + 5000 - 8 * 60);
     EXPECT_EQ(plays, 35);
 
-    ExpectSoleHiScore(theApp.m_hiScoreTables[2], "Golfer", V().m_score, 60, dir);
+    scores.ExpectEntered(V().m_score, 60);
 }
 
 }  // namespace

@@ -90,7 +90,6 @@ public:
         m_table.m_lastName = m_lastName;
         m_table.m_newPos = m_newPos;
         theApp.m_dataDir = m_dataDir;
-        if (!m_folder.empty()) std::filesystem::remove_all(m_folder);
     }
     // Ten entries that no deal can beat, so a won deal asks "Start new game?".
     void FillUnbeatable()
@@ -99,16 +98,6 @@ public:
         for (int i = 0; i < 10; ++i)
             m_table.m_entries.push_back(std::make_unique<CHiScoreEntry>("Best", 1000000 - i, 1));
     }
-    // An empty table whose score file goes to a fresh folder of the test's own, removed again
-    // when the guard ends; returns the folder.
-    std::filesystem::path EmptyInFreshFolder(const std::string& name)
-    {
-        m_table.m_entries.clear();
-        m_folder = std::filesystem::path(::testing::TempDir()) / name;
-        std::filesystem::remove_all(m_folder);
-        theApp.m_dataDir = m_folder.string() + "/";
-        return m_folder;
-    }
 
 private:
     CHiScoreDlg& m_table;
@@ -116,34 +105,60 @@ private:
     std::string m_lastName;
     int m_newPos;
     std::string m_dataDir;
-    std::filesystem::path m_folder;
 };
 
-// Scripts the end of a deal that enters the hi scores: the name prompt takes 'name', then the list
-// is closed.
-inline void AnswerNamePromptAndList(const std::string& name)
+// Deals seeds 1, 2, ... up to maxSeed until 'solve' (which reads the view's fresh deal) finds how
+// to win it; returns that seed, or 0 when none was won.
+template <class View, class Solve>
+unsigned FirstWonSeed(View& view, unsigned maxSeed, Solve solve)
 {
-    platform::testing::AnswerDialog([name](CDialog& prompt) {
-        prompt.SetDlgItemText(IDC_NAME, name);
-        prompt.ClickButton(IDOK);
-    });
-    platform::testing::AnswerDialog([](CDialog& list) { list.ClickButton(IDOK); });
+    for (unsigned seed = 1; seed <= maxSeed; ++seed) {
+        CPile::SeedShufflesFrom(seed);
+        view.OnNewGame();
+        if (solve()) return seed;
+    }
+    return 0;
 }
 
-// The won deal is the table's only entry, under 'name', and was saved in 'folder'; every dialog
-// scripted was shown, and no "You did it!" question came instead.
-inline void ExpectSoleHiScore(const CHiScoreDlg& table, const std::string& name, int score, int seconds,
-                              const std::filesystem::path& folder)
-{
-    ASSERT_EQ(table.m_entries.size(), 1u);
-    EXPECT_EQ(table.m_entries.front()->m_name, name);
-    EXPECT_EQ(table.m_entries.front()->m_score, score);
-    EXPECT_EQ(table.m_entries.front()->m_seconds, seconds);
-    EXPECT_EQ(platform::testing::UnansweredCount(), 0);
-    EXPECT_TRUE(std::filesystem::exists(folder / "Scores.dat"));
-    for (const auto& shown : platform::testing::ShownModals())
-        for (const auto& text : shown.texts) EXPECT_EQ(text.find("You did it!"), std::string::npos);
-}
+// The way of a won deal into a hi-score table: the table is borrowed empty, its file goes to a
+// fresh folder, the name prompt is answered with 'name' and the list shown after it is closed.
+class HiScoreWinScript {
+public:
+    HiScoreWinScript(CHiScoreDlg& table, const std::string& folder, std::string name)
+        : m_table(table), m_guard(table), m_dir(std::filesystem::path(::testing::TempDir()) / folder),
+          m_name(std::move(name))
+    {
+        table.m_entries.clear();
+        std::filesystem::remove_all(m_dir);
+        theApp.m_dataDir = m_dir.string() + "/";
+        platform::testing::AnswerDialog([typed = m_name](CDialog& prompt) {
+            prompt.SetDlgItemText(IDC_NAME, typed);
+            prompt.ClickButton(IDOK);
+        });
+        platform::testing::AnswerDialog([](CDialog& list) { list.ClickButton(IDOK); });
+    }
+    ~HiScoreWinScript() { std::filesystem::remove_all(m_dir); }
+
+    // The one entry of the table is the deal's, under the name typed; the file has been written,
+    // both dialogs were answered and no "You did it!" message was shown.
+    void ExpectEntered(int score, int seconds) const
+    {
+        ASSERT_EQ(m_table.m_entries.size(), 1u);
+        EXPECT_EQ(m_table.m_entries.front()->m_name, m_name);
+        EXPECT_EQ(m_table.m_entries.front()->m_score, score);
+        EXPECT_EQ(m_table.m_entries.front()->m_seconds, seconds);
+        EXPECT_EQ(platform::testing::UnansweredCount(), 0);
+        EXPECT_TRUE(std::filesystem::exists(m_dir / "Scores.dat"));
+        for (const auto& shown : platform::testing::ShownModals())
+            for (const auto& text : shown.texts) EXPECT_EQ(text.find("You did it!"), std::string::npos);
+    }
+
+private:
+    CHiScoreDlg& m_table;
+    HiScoreTableGuard m_guard;
+    std::filesystem::path m_dir;
+    std::string m_name;
+};
 
 // The modal seam for one test, and the real tick counter and shuffle seeds afterwards.
 class SeamGuard {

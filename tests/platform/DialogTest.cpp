@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/App.h"
 #include "platform/Dialog.h"
 #include "platform/ImageResources.h"
@@ -319,6 +321,23 @@ TEST_F(DialogScript, RadioValueOutsideTheGroupChecksNoneAndReadsAsMinusOne)
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(checked, 0);
     EXPECT_EQ(dlg.m_suits, -1);
+}
+
+// The script presses a radio button as the mouse does: it becomes the group's only choice.
+TEST_F(DialogScript, ClickingARadioButtonMakesItTheGroupsChoice)
+{
+    PromptDlg dlg;
+    std::vector<int> checked;
+    pt::AnswerDialog([&](CDialog& d) {
+        d.ClickButton(kFirstRadio + 2);
+        d.ClickButton(kFirstRadio + 1);
+        for (auto* b : d.GetWidget()->findChildren<QPushButton*>())
+            if (b->isChecked()) checked.push_back(b->text() == "2 Types" ? 1 : 0);
+        d.ClickButton(IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(checked, std::vector<int>{1});
+    EXPECT_EQ(dlg.m_suits, 1);
 }
 
 TEST(Dialog, WithoutATemplateDoModalFails)

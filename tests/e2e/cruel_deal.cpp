@@ -1,0 +1,50 @@
+// Prints the Cruel deal that the program makes for a seed, so that the end-to-end scenario can pick
+// its moves from it instead of reading cards from pixels.
+//   cruel_deal SEED [COUNT]
+// prints, for each seed from SEED to SEED + COUNT - 1, one block:
+//   seed N
+//   column0 V* V* V* V     (bottom card first; a star marks a face-down card)
+//   ...
+//   column11 ...
+// The deal is made with the table's own piles in the order of a new Cruel deal: one deck without
+// its aces, one shuffle, then four cards to each column in turn, the last one face up.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "table/Pile.h"
+
+namespace {
+
+void PrintDeal(unsigned seed)
+{
+    CPile::SeedShufflesFrom(seed);
+    CPile stock(PILE_STOCK);
+    stock.Fill(1, 15, 0);
+    stock.Shuffle();
+
+    std::printf("seed %u\n", seed);
+    for (int c = 0; c < 12; ++c) {
+        CPile column(PILE_COLUMN);
+        for (int n = 0; n < 4; ++n) stock.DealTo(&column, FALSE, 1);
+        column.GetTop()->m_flags = 0;
+        std::printf("column%d", c);
+        for (const auto& card : column.m_cards)
+            std::printf(" %d%s", card->m_value, card->IsFaceDown() ? "*" : "");
+        std::printf("\n");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: cruel_deal SEED [COUNT]\n");
+        return 2;
+    }
+    const unsigned first = static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10));
+    const long count = argc == 3 ? std::strtol(argv[2], nullptr, 10) : 1;
+    for (long i = 0; i < count; ++i) PrintDeal(first + static_cast<unsigned>(i));
+    return 0;
+}
