@@ -77,8 +77,13 @@ std::vector<CCard*> CTableCursor::Places(CPile* pile) const
     std::vector<CCard*> places;
     if (pile->IsEmpty()) return places;
     if (pile->m_kind == PILE_COLUMN) {
-        for (auto& card : pile->m_cards)
-            if (!card->IsFaceDown()) places.push_back(card.get());
+        // A face-up card that shows: the card above it starts lower down. Where a column stacks
+        // its cards exactly on each other, only the top one is a place.
+        for (auto it = pile->m_cards.begin(); it != pile->m_cards.end(); ++it) {
+            const auto above = std::next(it);
+            const bool shows = above == pile->m_cards.end() || (*above)->m_rect.top > (*it)->m_rect.top;
+            if (!(*it)->IsFaceDown() && shows) places.push_back(it->get());
+        }
     }
     // The top card is a place even face down: a press on it turns it.
     if (places.empty() || places.back() != pile->GetTop()) places.push_back(pile->GetTop());
@@ -389,7 +394,8 @@ std::string CTableCursor::PlaceValue()
     const int count = m_pile->GetCount();
     CCard* card = GetCard();
     if (!card) {
-        text = "empty";
+        // A stock that shows the deal place deals again when pressed empty.
+        text = m_pile->m_kind == PILE_STOCK && m_pile->m_dealMarker ? "empty, the deal place" : "empty";
     } else if (m_pile->m_kind == PILE_STOCK) {
         text = Count(count, "card");
     } else if (m_pile->m_kind == PILE_COLUMN) {

@@ -3,18 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <type_traits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "games/Cruel.h"
 #include "games/Freecell.h"
 #include "games/Golf.h"
 #include "games/Solitaire.h"
+#include "games/Spider.h"
 #include "res/resource.h"
+#include "tests/games/CruelSearch.h"
 #include "tests/games/FreecellSearch.h"
 #include "tests/games/GolfSearch.h"
 #include "tests/games/KlondikePlayer.h"
 #include "tests/games/PlayMoves.h"
+#include "tests/games/SpiderSearch.h"
 #include "tests/games/TableDriver.h"
 
 using namespace gamestest;
@@ -30,16 +36,16 @@ struct WonDeal {
     int namePrompts = 0;
 };
 
-// Deals 'seed', lets 'play' make its moves with 'moves', and reads what the end of the deal
-// entered into an empty hi-score table under 'name'.
+// Deals 'seed' (after 'beforeDeal', which may answer a game's question at a new deal), lets
+// 'play' make its moves with 'moves', and reads what the end of the deal entered into an empty
+// hi-score table under 'name'.
 template <class View>
 WonDeal PlaySeed(View& view, CHiScoreDlg& table, unsigned seed, const std::string& name, CPlayMoves& moves,
-                 const std::function<void(CPlayMoves&)>& play)
+                 const std::function<void(CPlayMoves&)>& play, const std::function<void()>& beforeDeal = {})
 {
-    HiScoreTableGuard scores(table);
-    scores.EmptyInFreshFolder("keys-" + name);
     platform::testing::ClearShownModals();
-    AnswerNamePromptAndList(name);
+    if (beforeDeal) beforeDeal();
+    HiScoreWinScript script(table, "keys-" + name, name);
     platform::testing::SetTickCount(kStartTick);
     CPile::SeedShufflesFrom(seed);
     view.OnNewGame();
@@ -67,6 +73,8 @@ protected:
     {
         platform::testing::SetTickCount(kStartTick);
         CPile::SeedShufflesFrom(1);
+        // Spider asks for its suits at every new deal, its first one too.
+        AnswerSuits();
         m_view = std::make_unique<View>();
         m_view->Create(nullptr, CRect(0, 0, 800, 600), AFX_IDW_PANE_FIRST);
         LayoutAll(*m_view);
@@ -87,12 +95,31 @@ protected:
 
     View& V() { return *m_view; }
     SeamGuard m_seams;
+    BOOL m_autoFlip = theApp.m_bAutoFlip;
     std::unique_ptr<View> m_view;
+
+public:
+    ~KeyPlayTest() override
+    {
+        m_view.reset();
+        theApp.m_bAutoFlip = m_autoFlip;
+    }
+    // One suit, the settings dialog's first choice, then OK.
+    static void AnswerSuits()
+    {
+        if constexpr (std::is_same_v<View, CSpider>)
+            platform::testing::AnswerDialog([](CDialog& dlg) {
+                dlg.ClickButton(IDC_ONE_SUIT);
+                dlg.ClickButton(IDOK);
+            });
+    }
 };
 
 using KlondikeKeys = KeyPlayTest<CSolitaire>;
 using GolfKeys = KeyPlayTest<CGolf>;
 using FreecellKeys = KeyPlayTest<CFreecell>;
+using CruelKeys = KeyPlayTest<CCruel>;
+using SpiderKeys = KeyPlayTest<CSpider>;
 
 TEST_F(KlondikeKeys, WinsASeededDealByKeysAloneWithTheMouseScore)
 {
@@ -191,6 +218,99 @@ TEST_F(FreecellKeys, WinsASeededDealByKeysAloneWithTheMouseScore)
     const WonDeal byKeys = PlaySeed(V(), theApp.m_hiScoreTables[4], seed, "Keys", keys, play);
     ExpectSameWin(byMouse, byKeys, keys);
     EXPECT_EQ(byKeys.seconds, 100);
+}
+
+// With Auto flip off, as a careful player: each face-down card about to be played from or onto is
+// turned by a click first. Home moves are double-clicks (the full stop), column moves drags,
+// redeals clicks on the deal place.
+TEST_F(CruelKeys, WinsASeededDealByKeysAloneWithTheMouseScore)
+{
+    theApp.m_bAutoFlip = FALSE;
+    std::vector<CruelMove> found;
+    const unsigned seed = FirstWonSeed(V(), 200, [&] {
+        CruelSearch search(PositionOf(V()));
+        if (!search.Solve(100000)) return false;
+        found = search.m_moves;
+        return true;
+    });
+    ASSERT_NE(seed, 0u) << "no deal won in the seeds tried";
+    SCOPED_TRACE("seed " + std::to_string(seed));
+
+    const auto play = [this, &found](CPlayMoves& moves) {
+        const auto turnUp = [&moves](CPile* pile) {
+            if (!pile->IsEmpty() && pile->GetTop()->IsFaceDown()) moves.Click(pile);
+        };
+        for (size_t i = 0; i < found.size() && !V().m_gameOver; ++i) {
+            const CruelMove& m = found[i];
+            CPile* from = m.from >= 0 ? V().m_columns[m.from] : nullptr;
+            switch (m.kind) {
+            case CruelMove::Home:
+                turnUp(from);
+                if (i + 1 == found.size()) platform::testing::SetTickCount(kStartTick + 60500);
+                moves.DoubleClick(from);
+                break;
+            case CruelMove::Column:
+                turnUp(from);
+                turnUp(V().m_columns[m.to]);
+                moves.Drag(from, from->GetTop(), V().m_columns[m.to]);
+                break;
+            case CruelMove::Redeal:
+                moves.Click(V().m_stock);
+                break;
+            }
+        }
+    };
+    CMouseMoves mouse(V());
+    const WonDeal byMouse = PlaySeed(V(), theApp.m_hiScoreTables[1], seed, "Mouse", mouse, play);
+    CKeyMoves keys(V());
+    const WonDeal byKeys = PlaySeed(V(), theApp.m_hiScoreTables[1], seed, "Keys", keys, play);
+    ExpectSameWin(byMouse, byKeys, keys);
+    EXPECT_EQ(byKeys.seconds, 60);
+    for (CPile* home : V().m_homes) EXPECT_EQ(home->GetCount(), 13);
+}
+
+// One suit, Auto flip off: every uncovered face-down card is turned by a click.
+TEST_F(SpiderKeys, WinsASeededOneSuitDealByKeysAloneWithTheMouseScore)
+{
+    theApp.m_bAutoFlip = FALSE;
+    // The score file is read back into all five tables: each is borrowed and given back.
+    std::vector<std::unique_ptr<HiScoreTableGuard>> tables;
+    for (auto& table : theApp.m_hiScoreTables) tables.push_back(std::make_unique<HiScoreTableGuard>(table));
+
+    std::vector<SpiderMove> found;
+    unsigned seed = 1;
+    for (; seed <= 20 && found.empty(); ++seed) {
+        AnswerSuits();
+        CPile::SeedShufflesFrom(seed);
+        V().OnNewGame();
+        SpiderSearch search;
+        if (search.Solve(PositionOf(V()), 60000)) found = search.m_moves;
+    }
+    ASSERT_FALSE(found.empty()) << "no deal won in the seeds tried";
+    --seed;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+
+    const auto play = [this, &found](CPlayMoves& moves) {
+        for (size_t i = 0; i < found.size() && !V().m_gameOver; ++i) {
+            const SpiderMove& m = found[i];
+            if (i + 1 == found.size()) platform::testing::SetTickCount(kStartTick + 60500);
+            if (m.from < 0) {
+                moves.Click(V().m_stock);
+            } else {
+                CPile* from = V().m_columns[m.from];
+                moves.Drag(from, std::next(from->m_cards.begin(), m.start)->get(), V().m_columns[m.to]);
+            }
+            for (CPile* column : V().m_columns)
+                if (!V().m_gameOver && !column->IsEmpty() && column->GetTop()->IsFaceDown()) moves.Click(column);
+        }
+    };
+    CMouseMoves mouse(V());
+    const WonDeal byMouse = PlaySeed(V(), theApp.m_hiScoreTables[3], seed, "Mouse", mouse, play, AnswerSuits);
+    CKeyMoves keys(V());
+    const WonDeal byKeys = PlaySeed(V(), theApp.m_hiScoreTables[3], seed, "Keys", keys, play, AnswerSuits);
+    ExpectSameWin(byMouse, byKeys, keys);
+    EXPECT_EQ(byKeys.seconds, 60);
+    EXPECT_EQ(V().m_completed->GetCount(), 104);
 }
 
 }  // namespace

@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "games/Cruel.h"
 #include "games/Freecell.h"
 #include "games/Golf.h"
 #include "games/Solitaire.h"
+#include "games/Spider.h"
 #include "support/PileText.h"
 #include "table/TableCursor.h"
 #include "tests/games/PlayMoves.h"
@@ -304,6 +306,10 @@ TEST(TableCursorPaint, TheFrameShowsOnEveryTableColour)
     frameOn(golf);
     CFreecell freecell;
     frameOn(freecell);
+    CCruel cruel;
+    frameOn(cruel);
+    CSpider spider;  // its suit dialog, unanswered, keeps the one suit
+    frameOn(spider);
 }
 
 // A hostile player: random cursor and action keys, mouse presses and drags, undos and new deals
@@ -318,11 +324,12 @@ void RandomKeysAndMouse(unsigned seed)
     view.Create(nullptr, CRect(0, 0, 800, 600), AFX_IDW_PANE_FIRST);
     HiScoreTableGuard scores(*view.m_hiScores);
     scores.FillUnbeatable();
+    const int cards = CountCards(view);
     std::mt19937 random(seed);
     const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down,  Qt::Key_Tab,
                             Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Period};
     for (int step = 0; step < 3000; ++step) {
-        platform::testing::AnswerMessageBox(IDNO);
+        // Unanswered, a won deal's question is answered No and Spider's suit dialog cancelled.
         const int what = static_cast<int>(random() % 100);
         const CPoint p(static_cast<int>(random() % 800), static_cast<int>(random() % 600));
         if (what < 80) QTest::keyClick(view.GetWidget(), keys[random() % std::size(keys)]);
@@ -333,7 +340,7 @@ void RandomKeysAndMouse(unsigned seed)
         else view.DispatchPoint(MsgKind::MouseMove, MK_LBUTTON, p);
         view.GetWidget()->grab();
 
-        ASSERT_EQ(CountCards(view), 52) << "step " << step;
+        ASSERT_EQ(CountCards(view), cards) << "step " << step;
         if (!view.m_dragging)
             for (auto& pile : view.m_piles)
                 for (auto& card : pile->m_cards) ASSERT_FALSE(card->IsLifted()) << "step " << step;
@@ -351,5 +358,7 @@ void RandomKeysAndMouse(unsigned seed)
 TEST(TableCursorRandom, KlondikeStaysWhole) { RandomKeysAndMouse<CSolitaire>(21); }
 TEST(TableCursorRandom, GolfStaysWhole) { RandomKeysAndMouse<CGolf>(22); }
 TEST(TableCursorRandom, FreecellStaysWhole) { RandomKeysAndMouse<CFreecell>(23); }
+TEST(TableCursorRandom, CruelStaysWhole) { RandomKeysAndMouse<CCruel>(24); }
+TEST(TableCursorRandom, SpiderStaysWhole) { RandomKeysAndMouse<CSpider>(25); }
 
 }  // namespace
