@@ -117,14 +117,11 @@ void CTableCursor::Settle()
         m_card = places.empty() ? nullptr : places.back();
 }
 
-void CTableCursor::EnterPile(CPile* pile, bool fromAbove)
+// Whichever way the cursor comes, it lands on the pile's top card: the one most moves start from.
+void CTableCursor::EnterPile(CPile* pile)
 {
     m_pile = pile;
     m_card = nullptr;
-    if (pile->m_kind == PILE_COLUMN && fromAbove && !IsHolding()) {
-        const std::vector<CCard*> places = Places(pile);
-        if (!places.empty()) m_card = places.front();
-    }
     Settle();
 }
 
@@ -133,7 +130,7 @@ void CTableCursor::MoveAcross(int step)
     const std::vector<CPile*> order = ReadingOrder();
     const int n = static_cast<int>(order.size());
     const int at = static_cast<int>(std::find(order.begin(), order.end(), m_pile) - order.begin());
-    EnterPile(order[static_cast<size_t>(((at + step) % n + n) % n)], false);
+    EnterPile(order[static_cast<size_t>(((at + step) % n + n) % n)]);
 }
 
 void CTableCursor::MoveUpDown(int step)
@@ -167,7 +164,7 @@ void CTableCursor::MoveUpDown(int step)
                             std::abs(nearest->m_rect.left - m_pile->m_rect.left))
             nearest = pile.get();
     }
-    EnterPile(nearest, step > 0);
+    EnterPile(nearest);
 }
 
 // ---- Where a mouse would act -----------------------------------------------------------------------
@@ -222,8 +219,11 @@ CPoint CTableCursor::DropPoint()
 {
     const CCard* lifted = m_table.m_pick.m_card;
     if (!lifted || m_pile == m_source) return m_pressPoint;
-    // The lifted cards come to lie exactly over the target's top card, or its empty place.
-    const CRect place = CardArea(m_pile, m_pile->GetTop());
+    // The lifted cards come to lie where they would go: one fan step down a column, so that the
+    // card they would go on still shows, else exactly over the top card or the empty place.
+    CRect place = CardArea(m_pile, m_pile->GetTop());
+    if (const CCard* top = m_pile->GetTop(); top && m_pile->m_kind == PILE_COLUMN)
+        place.OffsetRect(0, top->IsFaceDown() ? m_pile->m_downOffset : m_pile->m_upOffset);
     return m_pressPoint + (place.TopLeft() - lifted->m_rect.TopLeft());
 }
 

@@ -6,9 +6,10 @@
 // stays the game's own. It knows nothing of any one game: only the table's piles and where their
 // cards lie.
 //
-// Keys: Left/Right and Shift+Tab/Tab the previous/next pile; Up/Down the face-up cards of a column
-// and the rows of piles; Space or Enter a click (picking cards up, or dropping picked-up cards);
-// Escape puts picked-up cards back; the full stop is a double-click (a card to its home).
+// Keys: Left/Right and Shift+Tab/Tab the previous/next pile, landing on its top card; Up/Down the
+// face-up cards of a column and the rows of piles; Space or Enter a click (picking cards up, or
+// dropping picked-up cards); Escape puts picked-up cards back; the full stop is a double-click (a
+// card to its home). The first key of a deal only shows the cursor.
 #include <string>
 #include <vector>
 
@@ -67,7 +68,7 @@ private:
     std::vector<CCard*> Places(CPile* pile) const;
     // Puts the cursor on a pile that exists and a card that is still there.
     void Settle();
-    void EnterPile(CPile* pile, bool fromAbove);
+    void EnterPile(CPile* pile);
     void MoveAcross(int step);
     void MoveUpDown(int step);
     void Click();

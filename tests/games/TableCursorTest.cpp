@@ -93,9 +93,10 @@ TEST_F(TableCursorTest, UpAndDownWalkTheFaceUpCardsAndTheRows)
     // No face-up card further up: the row above, at the pile nearest across.
     Key(Qt::Key_Up);
     EXPECT_EQ(Name(), "Waste");
-    // Down into a column lands on its uppermost face-up card; Down again goes down the column.
+    // Into a column from any side, the cursor lands on its top card.
     Key(Qt::Key_Down);
-    EXPECT_EQ(Cursor().GetCard()->m_value, testsupport::CardValue("8d"));
+    EXPECT_EQ(Cursor().GetCard()->m_value, testsupport::CardValue("6s"));
+    Key(Qt::Key_Up);
     Key(Qt::Key_Down);
     EXPECT_EQ(Cursor().GetCard()->m_value, testsupport::CardValue("6s"));
     Key(Qt::Key_Down);
@@ -128,7 +129,9 @@ TEST_F(TableCursorTest, PicksCarriesDropsAndPutsBackThroughTheGamesHandlers)
     // The six of spades onto the seven of hearts: the lifted card follows the cursor.
     Key(Qt::Key_Space);
     Key(Qt::Key_Right);
-    EXPECT_EQ(V().m_dragPoint - V().m_dragStart, Col(2)->GetTop()->m_rect.TopLeft() - Col(1)->GetTop()->m_rect.TopLeft());
+    // It lies one fan step below the seven of hearts, where the drop would put it.
+    EXPECT_EQ(V().m_dragPoint - V().m_dragStart, Col(2)->GetTop()->m_rect.TopLeft() + CPoint(0, Col(2)->m_upOffset) -
+                                                     Col(1)->GetTop()->m_rect.TopLeft());
     EXPECT_EQ(Value(), "seven of hearts, on top, 2 cards face down below; holding six of spades");
     Key(Qt::Key_Return);
     EXPECT_EQ(PileText(*Col(2)), "5c* 9s* 7h 6s");
