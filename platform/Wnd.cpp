@@ -5,10 +5,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QAccessible>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
-#include <QAccessible>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
