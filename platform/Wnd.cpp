@@ -1,11 +1,11 @@
 // Windows, views, documents, the status bar and the main frame, on Qt widgets.
 #include "platform/Wnd.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
-#include <QAccessible>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
