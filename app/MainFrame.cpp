@@ -3,6 +3,8 @@
 
 #include <iterator>
 
+#include "app/Brevanto.h"
+#include "app/TableSize.h"
 #include "games/Cruel.h"
 #include "games/Freecell.h"
 #include "games/Golf.h"
@@ -69,6 +71,10 @@ int CMainFrame::OnCreate()
     if (CFrameWnd::OnCreate() == -1) return -1;
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR)) return -1;
     if (!m_wndStatusBar.SetIndicators(indicators, static_cast<int>(std::size(indicators)))) return -1;
+
+    // No game's pile may lie outside the window, where no click reaches it.
+    SetMinimumViewSize(MinimumTableSize({theApp.m_cardWidth, theApp.m_cardHeight, theApp.m_stepFaceUp,
+                                         theApp.m_stepFaceDown, theApp.m_stepRow}));
 
     // The game of the template's first view: Klondike, unless the command line chose another.
     m_nCurrentGame = ID_VIEW_KLONDIKE;

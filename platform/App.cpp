@@ -189,12 +189,15 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info)
         if (!m_template) return FALSE;
         return m_template->OpenDocumentFile(this);
     case CCommandLineInfo::FileOpen:
-        if (!m_template || !m_template->OpenDocumentFile(this)) return FALSE;
-        // Nothing is read from the file; one that cannot be opened is reported and not taken.
-        if (QFile file(QString::fromStdString(info.m_strFileName)); !file.open(QIODevice::ReadOnly))
+        if (!m_template) return FALSE;
+        // Nothing is read from the file, but one that cannot be opened fails the start-up: the
+        // player is told why, and no window is made for a document that is not there.
+        if (QFile file(QString::fromStdString(info.m_strFileName)); !file.open(QIODevice::ReadOnly)) {
             AfxMessageBox("Cannot open the document " + info.m_strFileName + ".");
-        else if (m_document)
-            m_document->SetPathName(info.m_strFileName);
+            return FALSE;
+        }
+        if (!m_template->OpenDocumentFile(this)) return FALSE;
+        if (m_document) m_document->SetPathName(info.m_strFileName);
         return TRUE;
     }
     return FALSE;

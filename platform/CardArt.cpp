@@ -1,5 +1,7 @@
 #include "platform/CardArt.h"
 
+#include "platform/CourtArt.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -74,14 +76,33 @@ QPainterPath DiamondShape()
     return p;
 }
 
-QPainterPath Stem()
+// A stem that flares from a neck of half-width 'half' at height 'top' to the base of the box;
+// 'pull' shapes its curve.
+QPainterPath Stem(double top = 0.1, double half = 0.035, QPointF pull = QPointF(0.06, 0.4))
 {
     QPainterPath p;
-    p.moveTo(-0.035, 0.1);
-    p.lineTo(0.035, 0.1);
-    p.quadTo(0.06, 0.4, 0.22, 0.5);
+    p.moveTo(-half, top);
+    p.lineTo(half, top);
+    p.quadTo(pull.x(), pull.y(), 0.22, 0.5);
     p.lineTo(-0.22, 0.5);
-    p.quadTo(-0.06, 0.4, -0.035, 0.1);
+    p.quadTo(-pull.x(), pull.y(), -half, top);
+    p.closeSubpath();
+    return p;
+}
+
+// A shape symmetric about the vertical axis: its right half from 'top' down to the axis again as
+// cubic segments (two control points and an end point each), and the left half mirrored.
+using Cubic = std::array<QPointF, 3>;
+QPainterPath Mirrored(QPointF top, const std::vector<Cubic>& rightHalf)
+{
+    QPainterPath p;
+    p.moveTo(top);
+    for (const Cubic& c : rightHalf) p.cubicTo(c[0], c[1], c[2]);
+    auto mirror = [](QPointF q) { return QPointF(-q.x(), q.y()); };
+    for (size_t i = rightHalf.size(); i-- > 0;) {
+        const QPointF end = i > 0 ? rightHalf[i - 1][2] : top;
+        p.cubicTo(mirror(rightHalf[i][1]), mirror(rightHalf[i][0]), mirror(end));
+    }
     p.closeSubpath();
     return p;
 }
@@ -89,15 +110,10 @@ QPainterPath Stem()
 QPainterPath SpadeShape()
 {
     // A blade with full, rounded shoulders over a flared stem.
-    QPainterPath blade;
-    blade.moveTo(0, -0.5);
-    blade.cubicTo(0.2, -0.28, 0.5, -0.2, 0.5, 0.08);
-    blade.cubicTo(0.5, 0.27, 0.37, 0.36, 0.25, 0.36);
-    blade.cubicTo(0.13, 0.36, 0.04, 0.3, 0, 0.2);
-    blade.cubicTo(-0.04, 0.3, -0.13, 0.36, -0.25, 0.36);
-    blade.cubicTo(-0.37, 0.36, -0.5, 0.27, -0.5, 0.08);
-    blade.cubicTo(-0.5, -0.2, -0.2, -0.28, 0, -0.5);
-    blade.closeSubpath();
+    const QPainterPath blade = Mirrored(QPointF(0, -0.5),
+                                        {{QPointF(0.2, -0.28), QPointF(0.5, -0.2), QPointF(0.5, 0.08)},
+                                         {QPointF(0.5, 0.27), QPointF(0.37, 0.36), QPointF(0.25, 0.36)},
+                                         {QPointF(0.13, 0.36), QPointF(0.04, 0.3), QPointF(0, 0.2)}});
     return Unite(blade, Stem());
 }
 
@@ -213,12 +229,50 @@ void BothEnds(QPainter* p, F draw)
 
 const char* const kRankText[13] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
 
+// The corner's spade, drawn at 9 pixels where a few pixels must tell it from the club: it rises
+// to a sharp point, where the club's top lobe is round.
+QPainterPath IndexSpadeShape()
+{
+    // Concave flanks under the point, so the top rows stay narrow, then full round shoulders.
+    const QPainterPath blade = Mirrored(QPointF(0, -0.5),
+                                        {{QPointF(0.04, -0.3), QPointF(0.5, -0.16), QPointF(0.5, 0.14)},
+                                         {QPointF(0.5, 0.3), QPointF(0.39, 0.38), QPointF(0.27, 0.38)},
+                                         {QPointF(0.15, 0.38), QPointF(0.05, 0.32), QPointF(0, 0.24)}});
+    return Unite(blade, Stem(0.2, 0.05, QPointF(0.07, 0.42)));
+}
+
+void DrawIndexSign(QPainter* p, int suit, QPointF c, double height)
+{
+    static const QPainterPath spade = IndexSpadeShape();
+    if (suit != Spades) {
+        // A diamond's points carry little ink: drawn a ninth taller it looks as large as the rest.
+        DrawPip(p, suit, c, suit == Diamonds ? height * 10 / 9 : height);
+        return;
+    }
+    p->save();
+    p->translate(c);
+    p->scale(height, height);
+    p->setPen(Qt::NoPen);
+    p->setBrush(SuitColour(suit));
+    p->drawPath(spade);
+    p->restore();
+}
+
 void DrawIndex(QPainter* p, int rank, int suit)
 {
     BothEnds(p, [&] {
-        // Rank and suit fit in the strip a column's fan leaves showing (20 pixels).
-        DrawText(p, kRankText[rank], QPointF(7.5, 7.5), 9.0, SuitColour(suit), 11.5);
-        DrawPip(p, suit, QPointF(7.5, 16.0), 7.0);
+        // Rank over suit sign, whole within the leftmost 15 pixels that a row's fan leaves showing
+        // and within the top 20 pixels that a column's fan leaves showing, and as large as those
+        // allow: an 8-pixel rank over a 9-pixel suit sign whose narrow foot ends at the 20th row.
+        QPainterPath rankText = TextPath(kRankText[rank], QPointF(7.5, 5.9), 8.0, 11.0);
+        if (rank == 10) {
+            // The font's J is a narrow bar whose hook, this small, is a pixel: drawn wider, it reads.
+            rankText = QTransform().translate(7.5, 0).scale(1.6, 1).translate(-7.5, 0).map(rankText);
+        }
+        p->setPen(Qt::NoPen);
+        p->setBrush(SuitColour(suit));
+        p->drawPath(rankText);
+        DrawIndexSign(p, suit, QPointF(7.5, 15.2), 9.0);
     });
 }
 
@@ -248,7 +302,7 @@ const std::vector<PipSpot>& PipLayout(int rank)
 
 void DrawPips(QPainter* p, int rank, int suit)
 {
-    const double columns[3] = {21.5, W / 2, W - 21.5};
+    const double columns[3] = {22.5, W / 2, W - 22.5};
     const double top = 17.0, bottom = H - 17.0;
     const double size = 12.5;
     for (const PipSpot& s : PipLayout(rank)) {
@@ -263,114 +317,10 @@ void DrawAce(QPainter* p, int suit)
     DrawPip(p, suit, QPointF(W / 2, H / 2), suit == Spades ? 38.0 : 32.0);
 }
 
-// The court emblems, each drawn in a box about 24 x 14 centred at the origin.
-void DrawCrown(QPainter* p, int suit)
-{
-    QPainterPath crown;
-    crown.moveTo(-11, 6);
-    crown.lineTo(-12, -5);
-    crown.lineTo(-6, 0);
-    crown.lineTo(0, -7);
-    crown.lineTo(6, 0);
-    crown.lineTo(12, -5);
-    crown.lineTo(11, 6);
-    crown.closeSubpath();
-    p->setPen(QPen(QColor(120, 78, 0), 0.8));
-    p->setBrush(QColor(240, 190, 40));
-    p->drawPath(crown);
-    p->drawRect(QRectF(-11, 3.5, 22, 3.5));
-    p->setBrush(QColor(240, 190, 40));
-    for (QPointF tip : {QPointF(-12, -5), QPointF(0, -7), QPointF(12, -5)}) p->drawEllipse(tip, 1.6, 1.6);
-    p->setPen(Qt::NoPen);
-    p->setBrush(SuitColour(suit));
-    p->drawEllipse(QPointF(0, 5.25), 1.4, 1.1);
-    p->drawEllipse(QPointF(-6, 5.25), 1.0, 0.9);
-    p->drawEllipse(QPointF(6, 5.25), 1.0, 0.9);
-}
-
-void DrawRose(QPainter* p, int suit)
-{
-    // Two leaves, five petals and a golden heart.
-    p->setPen(QPen(QColor(30, 90, 30), 0.6));
-    p->setBrush(QColor(70, 150, 60));
-    for (int side : {-1, 1}) {
-        QPainterPath leaf;
-        leaf.moveTo(side * 4, 2);
-        leaf.quadTo(side * 9, -3, side * 12, 3);
-        leaf.quadTo(side * 8, 6, side * 4, 2);
-        p->drawPath(leaf);
-    }
-    const QColor petal = IsRedSuit(suit) ? QColor(214, 40, 90) : QColor(120, 50, 150);
-    p->setPen(QPen(petal.darker(150), 0.6));
-    p->setBrush(petal);
-    for (int i = 0; i < 5; ++i) {
-        const double a = (-90 + i * 72) * M_PI / 180.0;
-        p->drawEllipse(QPointF(3.6 * std::cos(a), 3.6 * std::sin(a)), 3.2, 3.2);
-    }
-    p->setPen(QPen(QColor(150, 100, 0), 0.5));
-    p->setBrush(QColor(250, 205, 60));
-    p->drawEllipse(QPointF(0, 0), 2.4, 2.4);
-}
-
-void DrawSword(QPainter* p, int)
-{
-    // A short sword lying across: blade, cross-guard, grip, pommel.
-    p->setPen(QPen(QColor(70, 70, 80), 0.6));
-    p->setBrush(QColor(215, 220, 230));
-    QPainterPath blade;
-    blade.moveTo(-5, -1.6);
-    blade.lineTo(10, -1.6);
-    blade.lineTo(13, 0);
-    blade.lineTo(10, 1.6);
-    blade.lineTo(-5, 1.6);
-    blade.closeSubpath();
-    p->drawPath(blade);
-    p->setPen(QPen(QColor(120, 78, 0), 0.6));
-    p->setBrush(QColor(240, 190, 40));
-    p->drawRoundedRect(QRectF(-7, -5, 2.4, 10), 1, 1);
-    p->setBrush(QColor(120, 70, 30));
-    p->drawRect(QRectF(-11.5, -1.2, 4.5, 2.4));
-    p->setBrush(QColor(240, 190, 40));
-    p->drawEllipse(QPointF(-12.5, 0), 1.8, 1.8);
-}
-
-struct CourtStyle {
-    QColor panel;   // the panel's ground
-    QColor frame;   // its frame
-    void (*emblem)(QPainter*, int);
-};
-
-const CourtStyle& Court(int rank)
-{
-    static const CourtStyle styles[3] = {
-        {QColor(214, 232, 248), QColor(36, 86, 160), DrawSword},   // jack: blue
-        {QColor(248, 222, 232), QColor(150, 40, 110), DrawRose},   // queen: rose
-        {QColor(250, 236, 176), QColor(176, 120, 0), DrawCrown},   // king: gold
-    };
-    return styles[rank - 10];
-}
-
 void DrawCourt(QPainter* p, int rank, int suit)
 {
-    const CourtStyle& style = Court(rank);
-    const QRectF panel(14.5, 7.5, W - 29, H - 15);
-    p->setPen(QPen(style.frame, 2.0));
-    p->setBrush(style.panel);
-    p->drawRect(panel);
-    p->setPen(QPen(SuitColour(suit), 0.7));
-    p->setBrush(Qt::NoBrush);
-    p->drawRect(panel.adjusted(2.2, 2.2, -2.2, -2.2));
-    // The panel's two halves meet at a band across the middle, as on double-headed court cards.
-    p->setPen(QPen(style.frame, 1.0));
-    p->drawLine(QPointF(panel.left() + 4, H / 2), QPointF(panel.right() - 4, H / 2));
-    BothEnds(p, [&] {
-        p->save();
-        p->translate(W / 2, 20.5);
-        p->scale(1.2, 1.2);
-        style.emblem(p, suit);
-        p->restore();
-        DrawText(p, kRankText[rank], QPointF(W / 2 - 5.5, 38.0), 13.0, SuitColour(suit));
-        DrawPip(p, suit, QPointF(W / 2 + 7.5, 38.0), 9.0);
+    DrawCourtPanel(p, rank, suit, [](QPainter* painter, int s, const QPointF& c, double height) {
+        DrawPip(painter, s, c, height);
     });
 }
 

@@ -4,9 +4,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QString>
 
 #include <deque>
@@ -174,6 +178,19 @@ protected:
     }
 };
 
+// Buttons carry their text only, as on the desktop (some styles give Yes and No coloured
+// icons), and the box has room for a line of text however short its message, so that a one-line
+// message does not come up cramped around its buttons.
+void FitLook(QMessageBox& box)
+{
+    for (QAbstractButton* button : box.buttons()) button->setIcon(QIcon());
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int comfortable = 40 * QFontMetrics(box.font()).averageCharWidth();
+        grid->addItem(new QSpacerItem(comfortable, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0,
+                      1, grid->columnCount());
+    }
+}
+
 std::string ApplicationName()
 {
     if (CWinApp* app = AfxGetApp(); app && !app->m_pszAppName.empty()) return app->m_pszAppName;
@@ -200,11 +217,14 @@ int AfxMessageBox(const std::string& text, UINT type)
     box.setWindowTitle(QString::fromStdString(caption));
     box.setTextFormat(Qt::PlainText);  // "\n" breaks lines; nothing is read as markup
     box.setText(QString::fromStdString(text));
-    box.setIcon(QMessageBox::NoIcon);
+    // The framework's rule for a box that names no icon of its own: a question gets the question
+    // mark, a box with only OK tells of a problem and gets the warning sign.
+    box.setIcon(type == MB_YESNO ? QMessageBox::Question : QMessageBox::Warning);
     if (type == MB_YESNO) {
         QPushButton* yes = box.addButton(QMessageBox::Yes);
         box.addButton(QMessageBox::No);
         box.setDefaultButton(yes);
+        FitLook(box);
         box.setWindowFlags((box.windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
                            ~Qt::WindowCloseButtonHint);
         QuestionGuard* guard = new QuestionGuard(&box);
@@ -214,6 +234,7 @@ int AfxMessageBox(const std::string& text, UINT type)
         return box.clickedButton() == yes ? IDYES : IDNO;
     }
     box.setStandardButtons(QMessageBox::Ok);
+    FitLook(box);
     box.exec();
     platform::ActivateAfterModal(MainWidget());
     return IDOK;

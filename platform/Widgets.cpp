@@ -4,19 +4,21 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCloseEvent>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
+#include <qdrawutil.h>
 
-#include <dlfcn.h>
-
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace platform {
 
@@ -228,6 +230,10 @@ void FrameWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     Layout();
+    // The window manager keeps a window at its minimum size; without one, another program may
+    // still make it smaller, and the window grows back.
+    const QSize minimum = minimumSize();
+    if (width() < minimum.width() || height() < minimum.height()) resize(size().expandedTo(minimum));
 }
 
 void FrameWindow::closeEvent(QCloseEvent* event)
@@ -236,7 +242,149 @@ void FrameWindow::closeEvent(QCloseEvent* event)
     if (m_owner) m_owner->OnClose();
 }
 
+// ---- Menu style ---------------------------------------------------------------------------------
+
+namespace {
+
+class MenuProxyStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        // Menus draw their check column with the check box indicator.
+        if (element == PE_IndicatorCheckBox && qobject_cast<const QMenu*>(widget)) {
+            if (option->state & State_On) DrawCheckMark(option, painter);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        // Under the keyboard (a lone Alt) the menu bar has the focus and a highlighted title but
+        // no open menu; the desktop style would draw that title as if nothing were highlighted.
+        if (element == CE_MenuBarItem && widget && widget->hasFocus() && (option->state & State_Selected)) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                QStyleOptionMenuItem lit(*item);
+                lit.state |= State_Sunken;
+                QProxyStyle::drawControl(element, &lit, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+private:
+    static void DrawCheckMark(const QStyleOption* option, QPainter* painter)
+    {
+        const QRectF r = QRectF(option->rect).adjusted(1, 1, -1, -1);
+        const qreal side = std::min(r.width(), r.height());
+        const QRectF box(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
+        const QColor ink = option->palette.color(
+            (option->state & State_Enabled) ? QPalette::Active : QPalette::Disabled,
+            (option->state & State_Selected) ? QPalette::HighlightedText : QPalette::Text);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(ink, std::max<qreal>(1.5, side / 7), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setBrush(Qt::NoBrush);
+        const QPointF tick[] = {
+            {box.left() + side * 0.18, box.top() + side * 0.52},
+            {box.left() + side * 0.42, box.top() + side * 0.76},
+            {box.left() + side * 0.84, box.top() + side * 0.24},
+        };
+        painter->drawPolyline(tick, 3);
+        painter->restore();
+    }
+};
+
+}  // namespace
+
+QStyle* MenuStyle()
+{
+    // Owned by the application, so that it outlives every menu that uses it.
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new MenuProxyStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
+// ---- FrameMenu ----------------------------------------------------------------------------------
+
+FrameMenu::FrameMenu(const QString& title, QWidget* parent) : QMenu(title, parent)
+{
+    setStyle(MenuStyle());
+    connect(this, &QMenu::hovered, this, [this] { Sync(); });
+    // A menu opens with nothing highlighted.
+    connect(this, &QMenu::aboutToShow, this, [this] {
+        m_highlighted = nullptr;
+        if (m_onHighlight) m_onHighlight(nullptr);
+    });
+}
+
+bool FrameMenu::event(QEvent* event)
+{
+    const bool handled = QMenu::event(event);
+    // Pointer moves, keys and leaving the menu change the highlight inside QMenu's handlers.
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::Leave:
+    case QEvent::Enter:
+    case QEvent::MouseButtonRelease:
+        Sync();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void FrameMenu::Sync()
+{
+    QAction* now = activeAction();
+    if (now && now->isSeparator()) now = nullptr;
+    if (now == m_highlighted || !isVisible()) return;
+    m_highlighted = now;
+    if (m_onHighlight) m_onHighlight(now);
+}
+
 // ---- StatusBarWidget ----------------------------------------------------------------------------
+
+namespace {
+
+// One pane of the status line: a sunken edge all round, drawn here because the desktop styles
+// draw a sunken panel as a single line or not at all, and the text inside it.
+class StatusPane : public QLabel {
+public:
+    explicit StatusPane(QWidget* parent) : QLabel(parent)
+    {
+        setFrameStyle(QFrame::NoFrame);
+        setTextFormat(Qt::PlainText);
+        // The edge, then a little room on either side of the text.
+        setContentsMargins(kEdge + 3, kEdge, kEdge + 3, kEdge);
+    }
+    static constexpr int kEdge = 1;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        QPainter painter(this);
+        qDrawShadePanel(&painter, rect(), palette(), true, kEdge);
+    }
+};
+
+}  // namespace
 
 StatusBarWidget::StatusBarWidget(QWidget* parent) : QWidget(parent)
 {
@@ -247,17 +395,21 @@ StatusBarWidget::StatusBarWidget(QWidget* parent) : QWidget(parent)
     layout->setSpacing(2);
 }
 
-void StatusBarWidget::SetPaneCount(int count, const std::vector<int>& minWidths)
+void StatusBarWidget::SetPanes(const std::vector<QString>& longestTexts)
 {
     for (QLabel* l : m_panes) delete l;
     m_panes.clear();
     auto* box = static_cast<QHBoxLayout*>(layout());
+    const int count = static_cast<int>(longestTexts.size());
     for (int i = 0; i < count; ++i) {
-        auto* label = new QLabel(this);
-        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setTextFormat(Qt::PlainText);
-        label->setContentsMargins(2, 0, 2, 0);
-        if (i < static_cast<int>(minWidths.size()) && minWidths[i] > 0) label->setMinimumWidth(minWidths[i]);
+        auto* label = new StatusPane(this);
+        // A pane is as wide as its longest text needs, lit or not, so it never jumps.
+        const QString& longest = longestTexts[static_cast<size_t>(i)];
+        if (i > 0 && !longest.isEmpty()) {
+            label->setText(longest);
+            label->setMinimumWidth(label->sizeHint().width());
+            label->clear();
+        }
         // Pane 0 takes the width the others leave; the text may be cut but never widens the bar.
         label->setSizePolicy(i == 0 ? QSizePolicy::Ignored : QSizePolicy::Fixed, QSizePolicy::Fixed);
         box->addWidget(label, i == 0 ? 1 : 0);
@@ -275,61 +427,6 @@ QSize StatusBarWidget::sizeHint() const
     const int text = fontMetrics().height() + 4;  // a pane: text, its margins and sunken edge
     const QMargins m = layout()->contentsMargins();
     return QSize(200, text + m.top() + m.bottom());
-}
-
-// ---- Lock keys ----------------------------------------------------------------------------------
-
-namespace {
-
-// libX11 is loaded at run time, so that the layer runs where there is no X server (offscreen).
-struct XkbLib {
-    using Display = void;
-    using Atom = unsigned long;
-    Display* (*openDisplay)(const char*) = nullptr;
-    Atom (*internAtom)(Display*, const char*, int) = nullptr;
-    int (*getNamedIndicator)(Display*, Atom, int*, int*, void*, int*) = nullptr;
-    Display* display = nullptr;
-    Atom caps = 0, num = 0, scroll = 0;
-    bool tried = false;
-
-    bool Open()
-    {
-        if (tried) return display != nullptr;
-        tried = true;
-        if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
-        void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-        if (!lib) return false;
-        openDisplay = reinterpret_cast<Display* (*)(const char*)>(dlsym(lib, "XOpenDisplay"));
-        internAtom = reinterpret_cast<Atom (*)(Display*, const char*, int)>(dlsym(lib, "XInternAtom"));
-        getNamedIndicator =
-            reinterpret_cast<int (*)(Display*, Atom, int*, int*, void*, int*)>(dlsym(lib, "XkbGetNamedIndicator"));
-        if (!openDisplay || !internAtom || !getNamedIndicator) return false;
-        display = openDisplay(nullptr);
-        if (!display) return false;
-        caps = internAtom(display, "Caps Lock", 0);
-        num = internAtom(display, "Num Lock", 0);
-        scroll = internAtom(display, "Scroll Lock", 0);
-        return true;
-    }
-
-    bool State(Atom name)
-    {
-        int index = 0, on = 0;
-        if (!getNamedIndicator(display, name, &index, &on, nullptr, nullptr)) return false;
-        return on != 0;
-    }
-};
-
-}  // namespace
-
-bool ReadLockState(LockState* state)
-{
-    static XkbLib lib;
-    if (!lib.Open()) return false;
-    state->caps = lib.State(lib.caps);
-    state->num = lib.State(lib.num);
-    state->scroll = lib.State(lib.scroll);
-    return true;
 }
 
 }  // namespace platform

@@ -1,13 +1,19 @@
 #pragma once
 // The Qt widgets behind windows, views, the main frame and the status bar. Private to platform/.
+#include <QAbstractNativeEventFilter>
 #include <QFrame>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 #include "platform/Wnd.h"
 
 class QLabel;
+class QStyle;
+struct xcb_connection_t;
 
 namespace platform {
 
@@ -75,11 +81,35 @@ private:
     QPointer<QWidget> m_client;
 };
 
+// The look and keys of the frame's menu bar and menus, over the desktop style: a checkable item
+// shows a check mark when checked and nothing when not (no empty box), and a lone Alt press
+// puts the menu bar under the keyboard. One for the whole run.
+QStyle* MenuStyle();
+
+// A menu of the frame's menu bar that reports every change of its highlighted item, to none
+// included: the pointer moving onto a greyed item or a separator highlights nothing, and Qt says
+// nothing about that.
+class FrameMenu : public QMenu {
+public:
+    FrameMenu(const QString& title, QWidget* parent);
+    void SetHighlightHandler(std::function<void(QAction*)> handler) { m_onHighlight = std::move(handler); }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void Sync();
+    std::function<void(QAction*)> m_onHighlight;
+    QPointer<QAction> m_highlighted;
+};
+
 // The status line: a row of sunken panes, pane 0 stretching.
 class StatusBarWidget : public QWidget {
 public:
     explicit StatusBarWidget(QWidget* parent);
-    void SetPaneCount(int count, const std::vector<int>& minWidths);
+    // One pane for each text: the longest text the pane will show (empty for pane 0, which
+    // takes the width the others leave).
+    void SetPanes(const std::vector<QString>& longestTexts);
     QLabel* Pane(int index) const;
     int PaneCount() const { return static_cast<int>(m_panes.size()); }
     QSize sizeHint() const override;
@@ -88,12 +118,41 @@ private:
     std::vector<QLabel*> m_panes;
 };
 
-// Lock key state read from the X server (Caps, Num, Scroll); false where it cannot be read.
+// The lights of the lock keys.
 struct LockState {
     bool caps = false;
     bool num = false;
     bool scroll = false;
+    bool operator==(const LockState&) const = default;
 };
-bool ReadLockState(LockState* state);
+
+// Follows the lock keys' lights through the X server's own keyboard-state events (XKB indicator
+// events) on Qt's connection: nothing is polled and no connection of its own is opened, so an
+// idle program wakes for nothing. Where there is no X server (offscreen) the lights stay off.
+class LockKeyWatcher : public QAbstractNativeEventFilter {
+public:
+    using Handler = std::function<void(const LockState&)>;
+    // The handler hears of every change of a light after the first reading.
+    explicit LockKeyWatcher(Handler handler);
+    ~LockKeyWatcher() override;
+    LockKeyWatcher(const LockKeyWatcher&) = delete;
+    LockKeyWatcher& operator=(const LockKeyWatcher&) = delete;
+
+    const LockState& State() const { return m_state; }
+    bool IsWatching() const { return m_connection != nullptr; }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    // Which indicator is which, and their lights now: one round trip.
+    void ReadIndicators();
+    void SetState(unsigned lights);
+
+    xcb_connection_t* m_connection = nullptr;
+    unsigned m_xkbEvent = 0;  // the XKB extension's event code
+    int m_capsBit = -1, m_numBit = -1, m_scrollBit = -1;
+    LockState m_state;
+    Handler m_handler;
+};
 
 }  // namespace platform

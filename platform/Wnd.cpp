@@ -334,6 +334,9 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs)
     auto& timer = m_timers->timers[id];
     if (!timer) {
         timer = std::make_unique<QTimer>();
+        // Never before the period is up: a coarse timer may fire up to 5 % early, and the game
+        // clock counts whole seconds from its ticks.
+        timer->setTimerType(Qt::PreciseTimer);
         QObject::connect(timer.get(), &QTimer::timeout, [this, id] { DispatchTimer(id); });
     }
     timer->start(static_cast<int>(elapseMs));
@@ -563,8 +566,24 @@ QWidget* CView::CreateWidget(QWidget* parentWidget)
 struct CStatusBar::Panes {
     std::vector<UINT> ids;
     std::vector<std::string> texts;
-    std::unique_ptr<QTimer> lockPoll;
+    std::unique_ptr<platform::LockKeyWatcher> locks;
+    void ShowLocks(CStatusBar* bar, const platform::LockState& state);
 };
+
+void CStatusBar::Panes::ShowLocks(CStatusBar* bar, const platform::LockState& state)
+{
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const UINT pane = ids[i];
+        bool on = false;
+        const char* fallback = nullptr;
+        if (pane == ID_INDICATOR_CAPS) { on = state.caps; fallback = "CAP"; }
+        else if (pane == ID_INDICATOR_NUM) { on = state.num; fallback = "NUM"; }
+        else if (pane == ID_INDICATOR_SCRL) { on = state.scroll; fallback = "SCRL"; }
+        else continue;
+        const std::string text = on ? StringOr(pane, fallback) : std::string();
+        if (text != texts[i]) bar->SetPaneText(static_cast<int>(i), text);
+    }
+}
 
 CStatusBar::CStatusBar() = default;
 CStatusBar::~CStatusBar() { ReleaseWidget(true); }
@@ -586,8 +605,7 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
     auto* bar = dynamic_cast<platform::StatusBarWidget*>(m_widget);
     if (!bar || !ids || count <= 0) return FALSE;
     m_panes = std::make_unique<Panes>();
-    std::vector<int> widths;
-    const QFontMetrics metrics(bar->font());
+    std::vector<QString> longest;
     for (int i = 0; i < count; ++i) {
         m_panes->ids.push_back(ids[i]);
         m_panes->texts.emplace_back();
@@ -595,30 +613,14 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
                                    : ids[i] == ID_INDICATOR_NUM  ? StringOr(ids[i], "NUM")
                                    : ids[i] == ID_INDICATOR_SCRL ? StringOr(ids[i], "SCRL")
                                                                  : std::string();
-        widths.push_back(sample.empty() ? 0 : metrics.horizontalAdvance(QString::fromStdString(sample)) + 12);
+        longest.push_back(QString::fromStdString(sample));
     }
-    bar->SetPaneCount(count, widths);
+    bar->SetPanes(longest);
 
-    // The lock keys are read from the X server a few times a second, where there is one.
-    auto poll = [this] {
-        platform::LockState locks;
-        const bool known = platform::ReadLockState(&locks);
-        for (size_t i = 0; i < m_panes->ids.size(); ++i) {
-            const UINT pane = m_panes->ids[i];
-            bool on = false;
-            const char* fallback = nullptr;
-            if (pane == ID_INDICATOR_CAPS) { on = locks.caps; fallback = "CAP"; }
-            else if (pane == ID_INDICATOR_NUM) { on = locks.num; fallback = "NUM"; }
-            else if (pane == ID_INDICATOR_SCRL) { on = locks.scroll; fallback = "SCRL"; }
-            else continue;
-            const std::string text = known && on ? StringOr(pane, fallback) : std::string();
-            if (text != m_panes->texts[i]) SetPaneText(static_cast<int>(i), text);
-        }
-    };
-    poll();
-    m_panes->lockPoll = std::make_unique<QTimer>();
-    QObject::connect(m_panes->lockPoll.get(), &QTimer::timeout, poll);
-    m_panes->lockPoll->start(250);
+    // The indicator panes follow the lights from the X server's own events.
+    m_panes->locks = std::make_unique<platform::LockKeyWatcher>(
+        [this](const platform::LockState& state) { m_panes->ShowLocks(this, state); });
+    m_panes->ShowLocks(this, m_panes->locks->State());
     return TRUE;
 }
 
@@ -652,6 +654,7 @@ struct CFrameWnd::FrameParts {
     // Menu items with their command ids; the window owns the menus and the accelerators.
     std::vector<std::pair<QPointer<QAction>, UINT>> items;
     CDocument* document = nullptr;                 // the document named at creation
+    CSize minViewSize;                             // the pane's smallest client area
 };
 
 CFrameWnd::CFrameWnd() = default;
@@ -698,9 +701,11 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, CCreateContext* context)
 
     if (const platform::MenuDesc* menu = platform::FindMenu(resourceId)) {
         auto* bar = new QMenuBar(window);
+        bar->setStyle(platform::MenuStyle());
         window->SetMenuBar(bar);
         for (const auto& popup : menu->popups) {
-            QMenu* m = bar->addMenu(QString::fromStdString(popup.text));
+            auto* m = new platform::FrameMenu(QString::fromStdString(popup.text), bar);
+            bar->addMenu(m);
             for (const auto& item : popup.items) {
                 if (item.separator || item.id == 0) {
                     m->addSeparator();
@@ -717,7 +722,9 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, CCreateContext* context)
                 AfxCancelMouseHolder();
                 UpdateMenuItems();
             });
-            QObject::connect(m, &QMenu::hovered, [this](QAction* a) { SetMessageText(Prompt(a->data().toUInt())); });
+            // The prompt of the highlighted item; blank over a separator, a greyed item that is
+            // passed over, or an item without one.
+            m->SetHighlightHandler([this](QAction* a) { SetMessageText(a ? Prompt(a->data().toUInt()) : std::string()); });
             QObject::connect(m, &QMenu::aboutToHide,
                              [this] { SetMessageText(StringOr(AFX_IDS_IDLEMESSAGE, "Ready")); });
         }
@@ -742,6 +749,21 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, CCreateContext* context)
             const UINT id = entry.id;
             QObject::connect(shortcut, &QShortcut::activated, [this, id] { OnCommand(id); });
         }
+    }
+    // F10 opens the first menu with its first item highlighted, as on the desktop.
+    if (QMenuBar* bar = window->MenuBar(); bar && !bar->actions().isEmpty()) {
+        auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), window);
+        menuKey->setContext(Qt::WindowShortcut);
+        QObject::connect(menuKey, &QShortcut::activated, bar, [bar] {
+            QAction* first = bar->actions().front();
+            bar->setActiveAction(first);  // opens it, after its update handlers have run
+            if (QMenu* menu = first->menu(); menu && menu->isVisible())
+                for (QAction* item : menu->actions())
+                    if (!item->isSeparator() && item->isEnabled()) {
+                        menu->setActiveAction(item);
+                        break;
+                    }
+        });
     }
     // Without a window manager nothing else closes the window on Alt+F4.
     auto* closeKey = new QShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key_F4)), window);
@@ -850,6 +872,35 @@ void CFrameWnd::RecalcLayout()
     for (CWnd* child : children)
         if (child != bar && child->GetDlgCtrlID() == AFX_IDW_PANE_FIRST)
             child->MoveWindow(CRect(0, 0, client.right, std::max(0, bottom)));
+    // The status bar shown or hidden, or another pane: the window's minimum follows.
+    ApplyMinimumSize();
+}
+
+void CFrameWnd::SetMinimumViewSize(const CSize& size)
+{
+    if (!m_parts) return;
+    m_parts->minViewSize = size;
+    ApplyMinimumSize();
+}
+
+CSize CFrameWnd::GetMinimumViewSize() const { return m_parts ? m_parts->minViewSize : CSize(); }
+
+void CFrameWnd::ApplyMinimumSize()
+{
+    platform::FrameWindow* window = m_state ? m_state->frameWindow.data() : nullptr;
+    if (!window || !m_parts) return;
+    const CSize& view = m_parts->minViewSize;
+    int edge = 0;
+    for (CWnd* child : m_children)
+        if (child->GetDlgCtrlID() == AFX_IDW_PANE_FIRST)
+            if (auto* frame = dynamic_cast<platform::EdgeFrame*>(child->GetWindowWidget())) edge = frame->EdgeWidth();
+    int height = view.cy + 2 * edge;
+    if (QMenuBar* menu = window->MenuBar()) height += menu->sizeHint().height();
+    if (CStatusBar* bar = FindStatusBar(); bar && bar->IsWindowVisible())
+        height += bar->GetWindowWidget()->sizeHint().height();
+    const QSize minimum = view.cx > 0 || view.cy > 0 ? QSize(view.cx + 2 * edge, height) : QSize(0, 0);
+    // Raising the minimum of a smaller window resizes it, and that lays the frame out again.
+    if (window->minimumSize() != minimum) window->setMinimumSize(minimum);
 }
 
 void CFrameWnd::OnUpdateFrameTitle()

@@ -314,6 +314,11 @@ public:
     // Lays out the status bar (when shown) at the bottom and the child with AFX_IDW_PANE_FIRST
     // filling the rest.
     void RecalcLayout();
+    // The smallest client area the view pane may be given. The window's own minimum follows from
+    // it, the menu bar, the status bar while shown and the pane's edge, so that the player cannot
+    // make the pane smaller.
+    void SetMinimumViewSize(const CSize& size);
+    CSize GetMinimumViewSize() const;
     // Caption from the active document's title and the frame's title.
     void OnUpdateFrameTitle();
     void SetTitle(const std::string& title) { m_strTitle = title; }
@@ -353,6 +358,7 @@ protected:
     CView* m_activeView = nullptr;
     std::vector<CWnd*> m_children;
     CStatusBar* FindStatusBar() const;
+    void ApplyMinimumSize();
     struct FrameParts;
     std::unique_ptr<FrameParts> m_parts;
 };

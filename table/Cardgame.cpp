@@ -353,6 +353,9 @@ void CCardgame::ResetGame()
     // The keyboard cursor stays out of sight until a key of the new deal asks for it.
     if (m_cursor) m_cursor->Hide();
     m_startTick = 0;
+    // Its ticks would do nothing until the next first click, which starts it again: stopped, a
+    // fresh deal wakes the program for nothing.
+    if (IsWindow()) KillTimer(ID_CLOCK_TIMER);
     m_gameOver = FALSE;
     m_score = 0;
     Repaint(nullptr, TRUE);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -57,16 +59,27 @@ struct RatioGuard {
     ~RatioGuard() { platform::SetArtDevicePixelRatio(0); }
 };
 
-TEST(CardImages, EveryImageLoadsOpaqueAt71x96)
+TEST(CardImages, EveryImageLoadsOpaqueAt71x96AtEveryRatio)
 {
-    for (const std::string& name : AllNames()) {
-        CBitmap bmp;
-        ASSERT_TRUE(bmp.LoadBitmap(name.c_str())) << name;
-        BITMAP bm;
-        ASSERT_NE(bmp.GetBitmap(&bm), 0) << name;
-        EXPECT_EQ(bm.bmWidth, 71) << name;
-        EXPECT_EQ(bm.bmHeight, 96) << name;
-        EXPECT_FALSE(bmp.Image()->hasAlphaChannel()) << name;
+    for (double ratio : {1.0, 1.25, 1.5, 2.0}) {
+        RatioGuard guard(ratio);
+        for (const std::string& name : AllNames()) {
+            CBitmap bmp;
+            ASSERT_TRUE(bmp.LoadBitmap(name.c_str())) << name << " at " << ratio;
+            BITMAP bm;
+            ASSERT_NE(bmp.GetBitmap(&bm), 0) << name;
+            EXPECT_EQ(bm.bmWidth, 71) << name << " at " << ratio;
+            EXPECT_EQ(bm.bmHeight, 96) << name << " at " << ratio;
+            const QImage& img = *bmp.Image();
+            EXPECT_EQ(img.width(), std::lround(71 * ratio)) << name << " at " << ratio;
+            EXPECT_EQ(img.height(), std::lround(96 * ratio)) << name << " at " << ratio;
+            EXPECT_FALSE(img.hasAlphaChannel()) << name;
+            // Drawn over its whole area: the four outer corners show the card's dark edge, not
+            // the white the image starts from.
+            const int right = img.width() - 1, bottom = img.height() - 1;
+            for (auto [x, y] : {std::pair{0, 0}, {right, 0}, {0, bottom}, {right, bottom}})
+                EXPECT_LT(qGray(img.pixel(x, y)), 160) << name << " at " << ratio << ": " << x << "," << y;
+        }
     }
     QImage icon;
     ASSERT_TRUE(platform::LoadImageResource("IDR_MAINFRAME", &icon));
@@ -276,6 +289,198 @@ TEST(CardImages, Markers)
     for (int y = 0; y < 96; ++y)
         for (int x = 0; x < 71; ++x) differ += back.dc.GetPixel(x, y) != empty.dc.GetPixel(x, y) ? 1 : 0;
     EXPECT_GT(differ, 71 * 96 / 2);
+}
+
+// ---- court figures and corner indices ---------------------------------------------------------
+
+namespace court {
+
+std::string Name(int value) { return "CARD" + std::to_string(value + 1); }
+
+QImage Face(int value)
+{
+    CBitmap bmp;
+    EXPECT_TRUE(bmp.LoadBitmap(Name(value).c_str())) << Name(value);
+    return bmp.IsLoaded() ? *bmp.Image() : QImage();
+}
+
+int Distance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+// Pixels of the logical rectangle whose colours differ visibly between two faces.
+int VisiblyDifferent(const QImage& a, const QImage& b, QRect area)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) n += Distance(a.pixel(x, y), b.pixel(x, y)) > 40 ? 1 : 0;
+    return n;
+}
+
+// The drawn shape of a court panel: pixels that stand out from the panel's own ground, so that
+// two figures are compared by outline and detail, not by colour.
+std::vector<bool> Silhouette(const QImage& img, QRect area)
+{
+    const QRgb ground = img.pixel(17, 26);  // left of the upper head, below the suit sign
+    std::vector<bool> mask;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) mask.push_back(Distance(img.pixel(x, y), ground) > 60);
+    return mask;
+}
+
+int MaskDifference(const std::vector<bool>& a, const std::vector<bool>& b)
+{
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i] ? 1 : 0;
+    return n;
+}
+
+// Pixels where either face draws something on its panel's ground and the two differ visibly: the
+// figures compared, whatever the tint of their grounds.
+int FiguresDiffer(const QImage& a, const QImage& b, QRect area)
+{
+    const QRgb groundA = a.pixel(17, 26), groundB = b.pixel(17, 26);
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
+            const bool drawn = Distance(pa, groundA) > 60 || Distance(pb, groundB) > 60;
+            n += drawn && Distance(pa, pb) > 40 ? 1 : 0;
+        }
+    return n;
+}
+
+const QRect kPanel(16, 9, 39, 78);     // inside the frame
+const QRect kHeadwear(28, 8, 22, 12);  // above the upper figure's eyes
+
+// Index ink: a pixel at least half covered by the rank or the suit sign.
+bool IndexInk(QRgb c) { return std::min({qRed(c), qGreen(c), qBlue(c)}) < 150; }
+
+}  // namespace court
+
+TEST(CardImages, TwelveCourtsPairwiseDifferent)
+{
+    // Every court differs visibly from every other over a good part of its panel.
+    std::vector<int> values;
+    for (int suit = 0; suit < 4; ++suit)
+        for (int rank = 10; rank < 13; ++rank) values.push_back(suit * 13 + rank);
+    std::vector<QImage> faces;
+    for (int v : values) faces.push_back(court::Face(v));
+    const int panelArea = court::kPanel.width() * court::kPanel.height();
+    for (size_t i = 0; i < faces.size(); ++i)
+        for (size_t j = i + 1; j < faces.size(); ++j)
+            EXPECT_GT(court::VisiblyDifferent(faces[i], faces[j], court::kPanel), panelArea / 10)
+                << court::Name(values[i]) << " and " << court::Name(values[j]);
+}
+
+TEST(CardImages, CourtsOfOneRankDifferInDetailNotOnlyColour)
+{
+    // The four jacks, the four queens, the four kings: compared by the shapes drawn, whatever
+    // their colours, each pair differs (what the figure holds, the beard).
+    for (int rank = 10; rank < 13; ++rank) {
+        std::vector<bool> masks[4];
+        for (int suit = 0; suit < 4; ++suit)
+            masks[suit] = court::Silhouette(court::Face(suit * 13 + rank), court::kPanel);
+        for (int a = 0; a < 4; ++a)
+            for (int b = a + 1; b < 4; ++b)
+                EXPECT_GT(court::MaskDifference(masks[a], masks[b]), 60)
+                    << court::Name(a * 13 + rank) << " and " << court::Name(b * 13 + rank);
+    }
+}
+
+TEST(CardImages, HeadwearTellsTheRank)
+{
+    // Within each suit the jack's cap, the queen's coronet and the king's crown differ in outline.
+    for (int suit = 0; suit < 4; ++suit) {
+        QImage faces[3];
+        for (int i = 0; i < 3; ++i) faces[i] = court::Face(suit * 13 + 10 + i);
+        const int area = court::kHeadwear.width() * court::kHeadwear.height();
+        for (int a = 0; a < 3; ++a)
+            for (int b = a + 1; b < 3; ++b)
+                EXPECT_GT(court::FiguresDiffer(faces[a], faces[b], court::kHeadwear), area / 4)
+                    << court::Name(suit * 13 + 10 + a) << " and " << court::Name(suit * 13 + 10 + b);
+    }
+}
+
+TEST(CardImages, CornerStripsTellEveryFaceApart)
+{
+    // A row fanned at 15 pixels shows only the leftmost 15 x 40 of a card; the turned corner shows
+    // the same at the bottom right. That strip alone names the card, at 1x and on HiDPI screens.
+    for (double ratio : {1.0, 2.0}) {
+        RatioGuard guard(ratio);
+        std::vector<QImage> faces;
+        for (int v = 0; v < 52; ++v) faces.push_back(court::Face(v));
+        const int s = static_cast<int>(ratio);
+        const QRect corners[2] = {QRect(0, 0, 15 * s, 40 * s), QRect((71 - 15) * s, (96 - 40) * s, 15 * s, 40 * s)};
+        for (const QRect& strip : corners)
+            for (int a = 0; a < 52; ++a)
+                for (int b = a + 1; b < 52; ++b)
+                    EXPECT_GT(court::VisiblyDifferent(faces[a], faces[b], strip), 6 * s * s)
+                        << court::Name(a) << " and " << court::Name(b) << " at " << ratio << " in " << strip.x();
+    }
+}
+
+TEST(CardImages, CornerIndexFitsBothFansAndIsLargeEnough)
+{
+    for (int v = 0; v < 52; ++v)
+        for (bool turned : {false, true}) {
+            SCOPED_TRACE(turned ? "turned corner" : "top corner");
+            // The turned corner, seen the right way up, is the top corner of the card turned round.
+            const QImage face = turned ? court::Face(v).mirrored(true, true) : court::Face(v);
+            // Rows of index ink in the strip, ignoring the card's edge (column 0 and the rounded corner).
+            std::vector<int> rows;
+            for (int y = 1; y < 40; ++y) {
+                bool ink = false;
+                for (int x = 1; x < 14; ++x) ink = ink || (x + y > 3 && court::IndexInk(face.pixel(x, y)));
+                if (ink) rows.push_back(y);
+            }
+            ASSERT_FALSE(rows.empty()) << court::Name(v);
+            // Two blots, the rank over the suit sign, with a clear row between them.
+            std::vector<std::pair<int, int>> runs{{rows[0], rows[0]}};
+            for (size_t i = 1; i < rows.size(); ++i) {
+                if (rows[i] == runs.back().second + 1)
+                    runs.back().second = rows[i];
+                else
+                    runs.push_back({rows[i], rows[i]});
+            }
+            ASSERT_EQ(runs.size(), 2u) << court::Name(v);
+            // The sign's height counts the faint rows of its points too, short of the gap under the rank.
+            auto faintRow = [&](int y) {
+                for (int x = 1; x < 14; ++x) {
+                    const QRgb c = face.pixel(x, y);
+                    if (std::min({qRed(c), qGreen(c), qBlue(c)}) < 230) return true;
+                }
+                return false;
+            };
+            int signTop = runs[1].first, signBottom = runs[1].second;
+            while (signTop - 1 > runs[0].second + 1 && faintRow(signTop - 1)) --signTop;
+            while (signBottom + 1 < 40 && faintRow(signBottom + 1)) ++signBottom;
+            EXPECT_GE(runs[0].second - runs[0].first + 1, 8) << court::Name(v) << ": rank height";
+            EXPECT_GE(signBottom - signTop + 1, 9) << court::Name(v) << ": suit sign height";
+            // A column's fan shows the top 20 rows of a card: the whole index lies within them.
+            EXPECT_LT(runs[1].second, 20) << court::Name(v);
+            // Nothing of the index reaches the 15th column, where the next card of a fan lies.
+            if (v % 13 < 10) {
+                for (int y = 1; y < 40; ++y)
+                    EXPECT_FALSE(court::IndexInk(face.pixel(14, y))) << court::Name(v) << " at row " << y;
+            }
+        }
+}
+
+TEST(CardImages, ClubAndSpadeSignsDifferByShapeInTheCorner)
+{
+    // At the index's size a club and a spade of the same rank differ in their ink where the club's
+    // top lobe rounds off and the spade comes to a point (the pips' own spade, made as small,
+    // differs from the club in 10 pixels: too round at the top to tell at a glance).
+    for (int rank = 0; rank < 13; ++rank) {
+        const QImage club = court::Face(rank), spade = court::Face(39 + rank);
+        int differ = 0;
+        for (int y = 10; y < 20; ++y)
+            for (int x = 1; x < 14; ++x)
+                differ += court::IndexInk(club.pixel(x, y)) != court::IndexInk(spade.pixel(x, y)) ? 1 : 0;
+        EXPECT_GE(differ, 12) << court::Name(rank) << " and " << court::Name(39 + rank);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <string>
@@ -299,6 +300,60 @@ TEST_F(ShellTest, StatusLineShowsTheClockAfterTheFirstClickAndAtOnceAfterAScoreC
     EXPECT_EQ(StatusText(), "Time:2  Score:10");
 }
 
+// Counts what wakes the program up on its own: timer events and socket notifications, for every
+// object of the program.
+class WakeUps : public QObject {
+public:
+    WakeUps() { QCoreApplication::instance()->installEventFilter(this); }
+    ~WakeUps() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int m_count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer || event->type() == QEvent::SockAct || event->type() == QEvent::SockClose)
+            ++m_count;
+        return false;
+    }
+};
+
+// While the clock stands still and the player does nothing, nothing wakes the program: no timer
+// of the clock, the status line or the lock keys runs, before the first click of a deal and after
+// a new deal that ended a running clock. The running clock is seen to tick, so the count works.
+TEST_F(ShellTest, NothingWakesTheProgramWhileTheClockStandsStill)
+{
+    auto runningTimers = [&] {
+        int running = 0;
+        for (QTimer* timer : m_window->findChildren<QTimer*>()) running += timer->isActive() ? 1 : 0;
+        for (QTimer* timer : QCoreApplication::instance()->findChildren<QTimer*>()) running += timer->isActive() ? 1 : 0;
+        return running;
+    };
+    QApplication::processEvents();
+    {
+        WakeUps idle;
+        QTest::qWait(1300);
+        EXPECT_EQ(idle.m_count, 0) << "wake-ups before the first click";
+    }
+    EXPECT_FALSE(Game()->HasTimer(ID_CLOCK_TIMER));
+    EXPECT_EQ(runningTimers(), 0);
+
+    Click(Centre(FirstPileOfKind(PILE_STOCK)->m_rect));
+    {
+        WakeUps ticking;
+        QTest::qWait(1300);
+        EXPECT_GE(ticking.m_count, 1) << "the running clock did not tick";
+    }
+
+    Key(Qt::Key_N, Qt::ControlModifier);  // a new deal: the clock stands still until the next click
+    {
+        WakeUps idle;
+        QTest::qWait(1300);
+        EXPECT_EQ(idle.m_count, 0) << "wake-ups after a new deal";
+    }
+    EXPECT_FALSE(Game()->HasTimer(ID_CLOCK_TIMER));
+    EXPECT_EQ(runningTimers(), 0);
+}
+
 TEST_F(ShellTest, SwitchingGamesMakesAFreshDealOfTheGameChosen)
 {
     CCardgame* klondike = Game();
@@ -375,6 +430,74 @@ TEST_F(ShellTest, AGameWithoutAViewChangesNothing)
         EXPECT_EQ(m_frame->m_nCurrentGame, static_cast<UINT>(ID_VIEW_KLONDIKE));
         EXPECT_TRUE(Checked("&View", "Klondike"));
         EXPECT_EQ(TableText(game), table);
+    }
+}
+
+// The window cannot be made so small that a pile of any game leaves the table: at the smallest
+// size, and at every size up to a little above it, each pile's place and every card of the deal
+// lie inside the view, and a press on a pile's top card (or its empty place) reaches that pile.
+// A window of 800 x 600 is left as it is, so the layout figures at that size do not move.
+TEST_F(ShellTest, AtTheSmallestWindowEveryPileOfEveryGameIsOnTheTableAndReachable)
+{
+    const CSize smallest = m_frame->GetMinimumViewSize();
+    ASSERT_GT(smallest.cx, 0);
+    ASSERT_GT(smallest.cy, 0);
+    m_window->resize(800, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(m_window->size(), QSize(800, 600));
+
+    const int cw = theApp.m_cardWidth, ch = theApp.m_cardHeight;
+    auto checkTable = [&](const char* game, const QSize& asked) {
+        CCardgame* table = Game();
+        CRect client;
+        table->GetClientRect(&client);
+        const std::string where = std::string(game) + " in a window asked to be " + std::to_string(asked.width()) +
+                                  " x " + std::to_string(asked.height());
+        EXPECT_GE(client.Width(), smallest.cx) << where;
+        EXPECT_GE(client.Height(), smallest.cy) << where;
+        int index = 0;
+        for (const auto& pile : table->m_piles) {
+            ++index;
+            pile->Layout();
+            const CRect& r = pile->m_rect;
+            const CRect place(r.left, r.top, r.left + cw, r.top + ch);
+            CRect inside;
+            EXPECT_TRUE(inside.IntersectRect(place, client) && inside == place)
+                << where << ": pile " << index << " lies outside the table";
+            for (const auto& card : pile->m_cards) {
+                EXPECT_TRUE(inside.IntersectRect(card->m_rect, client) && inside == card->m_rect)
+                    << where << ": a card of pile " << index << " lies outside the table";
+            }
+            const CRect& target = pile->IsEmpty() ? place : pile->GetTop()->m_rect;
+            const CPoint press((target.left + target.right) / 2, (target.top + target.bottom) / 2);
+            EXPECT_EQ(table->FindPile(&press, nullptr), pile.get()) << where << ": pile " << index << " cannot be reached";
+        }
+    };
+    struct Entry {
+        UINT id;
+        const char* name;
+    };
+    const Entry games[] = {{ID_VIEW_KLONDIKE, "Klondike"}, {ID_VIEW_CRUEL, "Cruel"}, {ID_VIEW_GOLF, "Golf"},
+                          {ID_VIEW_SPIDER, "Spider"}, {ID_VIEW_FREECELL, "Freecell"}};
+    for (const Entry& g : games) {
+        if (!GameIsPlayable(g.id)) continue;
+        m_frame->OnCommand(g.id);
+        QApplication::processEvents();
+        ASSERT_EQ(m_frame->m_nCurrentGame, g.id);
+        // Smaller than allowed: the window stops at its minimum.
+        m_window->resize(200, 150);
+        QApplication::processEvents();
+        CRect client;
+        Game()->GetClientRect(&client);
+        EXPECT_EQ(CSize(client.Width(), client.Height()), smallest) << g.name;
+        checkTable(g.name, QSize(200, 150));
+        for (int grow = 1; grow <= 120; ++grow) {
+            const QSize asked = m_window->minimumSize() + QSize(grow, grow / 3);
+            m_window->resize(asked);
+            QApplication::processEvents();
+            checkTable(g.name, asked);
+            if (::testing::Test::HasFailure()) return;
+        }
     }
 }
 
@@ -500,6 +623,32 @@ TEST_F(ShellStartingWithGolf, FirstViewIsTheGameAskedForDealtWithTheFirstSeed)
     CPile::SeedShufflesFrom(kSeed);
     CGolf reference;  // deals in its constructor
     EXPECT_EQ(TableText(&reference), shown);
+}
+
+// A document named on the command line that cannot be opened fails the start-up: the player is
+// told why, and no window is left (main then ends the program with a failure status).
+TEST(ShellStartup, ADocumentThatCannotBeOpenedFailsTheStartUp)
+{
+    QTemporaryDir scores;
+    ASSERT_TRUE(scores.isValid());
+    const std::string unreadable[] = {scores.filePath("missing.brv").toStdString(), scores.path().toStdString()};
+    for (const std::string& file : unreadable) {
+        StartupOptions options;
+        options.m_scoresDir = scores.path().toStdString();
+        options.m_fileName = file;
+        theApp.SetStartupOptions(options);
+        pt::InstallModalScript();
+        pt::AnswerMessageBox(IDOK);
+        EXPECT_FALSE(theApp.InitInstance()) << file;
+        ASSERT_EQ(pt::ShownModals().size(), 1u) << file;
+        EXPECT_EQ(pt::ShownModals()[0].texts, std::vector<std::string>{"Cannot open the document " + file + "."});
+        EXPECT_EQ(pt::UnansweredCount(), 0);
+        EXPECT_EQ(theApp.m_pMainWnd, nullptr) << file;
+        theApp.ExitInstance();
+        for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible()) << file;
+        pt::RemoveModalScript();
+    }
+    theApp.SetStartupOptions(StartupOptions());
 }
 
 }  // namespace

@@ -1771,11 +1771,113 @@ def moving_inner(card):
     return b"".join(row[6 * 3:(CARD_W - 6) * 3] for row in rows[6:CARD_H - 6])
 
 
+# ---------------------------------------------------------------------------------------------
+# Window and status line
+
+def context_switches(proc):
+    """Every context switch of the program's threads so far."""
+    total = 0
+    for task in os.listdir(f"/proc/{proc.pid}/task"):
+        try:
+            with open(f"/proc/{proc.pid}/task/{task}/status") as f:
+                for line in f:
+                    if "ctxt_switches" in line:  # voluntary and involuntary
+                        total += int(line.split()[-1])
+        except OSError:
+            pass  # a thread that ended meanwhile
+    return total
+
+
+def changed_columns(before, after, width):
+    """The columns of a region (rows of `width` RGB pixels) in which the two crops differ."""
+    columns = set()
+    for i in range(0, min(len(before), len(after)), 3):
+        if before[i:i + 3] != after[i:i + 3]:
+            columns.add((i // 3) % width)
+    return columns
+
+
+def scenario_lockkeys(s):
+    """The idle program wakes for nothing; the CAP and NUM panes light and go dark with Caps Lock
+    and Num Lock, from the X server's own keyboard events."""
+    image, view, lay = s.start_klondike(seed=11)
+    # Nothing happens and the clock stands still: not one context switch in three seconds.
+    time.sleep(0.5)
+    before = context_switches(s.program)
+    time.sleep(3)
+    woke = context_switches(s.program) - before
+    check(woke == 0, f"the idle program woke {woke} times in 3 s")
+
+    # The right half of the status line, below the table and its edge.
+    win = s.geometry(s.main)
+    top = view.y + view.h + 3
+    strip = Rect(win.x + win.w // 2, top, win.w // 2, win.y + win.h - top)
+
+    def panes(im):
+        return im.crop(strip.x, strip.y, strip.w, strip.h)
+
+    dark = panes(s.shot("locks-dark"))
+    lit = {}
+    for key, pane in (("Caps_Lock", "CAP"), ("Num_Lock", "NUM")):
+        s.key(key)
+        image = s.wait_shot(f"{pane}-lit", lambda im: panes(im) != dark, f"the {pane} pane lit by {key}")
+        lit[pane] = changed_columns(dark, panes(image), strip.w)
+        s.key(key)
+        s.wait_shot(f"{pane}-dark", lambda im: panes(im) == dark, f"the {pane} pane dark again after {key}")
+    check(max(lit["CAP"]) < min(lit["NUM"]),
+          f"CAP lit columns {min(lit['CAP'])}-{max(lit['CAP'])} are not left of NUM's "
+          f"{min(lit['NUM'])}-{max(lit['NUM'])}: one pane answers both keys")
+
+
+def scenario_minsize(s):
+    """A window made 400 x 300 grows back to its minimum, where every Klondike pile is on the
+    table: the seven columns' face-up cards, the stock and the four homes."""
+    image, view, lay = s.start_klondike(seed=13)
+    s.xdo("windowsize", "--sync", s.main, 400, 300, check_rc=False)
+
+    def grown(im):
+        v = s.find_view(im)
+        return v is not None and v.w >= 730 and v.h >= 350
+
+    image = s.wait_shot("grown-back", grown, "the window back at its minimum size")
+    view = s.find_view(image)
+    win = s.geometry(s.main)
+    s.log(f"after 400 x 300: main window {win}, table view {view}")
+    check(win.w < 800, f"the window grew to {win.w} wide, more than its minimum needs")
+    lay = KlondikeLayout(view)
+    sx, sy = lay.stock()
+    check(is_back(image, sx, sy), f"the stock shows no card back ({describe_card(image, sx, sy)})")
+    for i in range(4):
+        hx, hy = lay.home(i)
+        check(is_empty_marker(image, hx, hy), f"home {i} is not on the table ({describe_card(image, hx, hy)})")
+    for i in range(7):
+        cx, cy = lay.column(i)
+        top = cy + STEP_FACE_DOWN * i
+        check(cx + CARD_W <= view.x + view.w and top + CARD_H <= view.y + view.h and is_face(image, cx, top),
+              f"column {i}'s face-up card is not on the table ({describe_card(image, cx, top)})")
+
+
+def scenario_nodocument(s):
+    """A document named on the command line that cannot be opened: the program says so, shows no
+    table and ends with a failure status."""
+    missing = os.path.join(s.work, "missing.brv")
+    s.program = s.start_program(1, s.new_scores_dir(), extra=(missing,))
+    box = s.wait_window("Brevanto")
+    check(KLONDIKE_TITLE not in s.windows().values(), "a table was shown for a document that cannot be opened")
+    s.shot("cannot-open")
+    s.focus(box)
+    s.key("Return")
+    status = s.wait_exit(s.program)
+    check(status == 1, f"the program ended with status {status}, not 1")
+
+
 SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_clock,
              "menus": scenario_menus, "scores": scenario_scores, "files": scenario_files,
              "cruel": scenario_cruel, "spider": scenario_spider,
              "freecell": scenario_freecell, "keys": scenario_keys,
-             "package": scenario_package}
+             "package": scenario_package,
+             "lockkeys": scenario_lockkeys, "minsize": scenario_minsize,
+             "nodocument": scenario_nodocument}
 
 
 def main():

@@ -344,11 +344,12 @@ void RandomKeysAndMouse(unsigned seed)
         view.GetWidget()->grab();
 
         ASSERT_EQ(CountCards(view), cards) << "step " << step;
-        if (!view.m_dragging)
+        if (!view.m_dragging) {
             for (auto& pile : view.m_piles)
                 for (auto& card : pile->m_cards) ASSERT_FALSE(card->IsLifted()) << "step " << step;
+        }
         CTableCursor& cursor = view.Cursor();
-        if (cursor.IsHolding()) ASSERT_TRUE(view.m_dragging);
+        ASSERT_TRUE(!cursor.IsHolding() || view.m_dragging) << "step " << step;
         if (CCard* card = cursor.GetCard()) {
             bool inPile = false;
             for (auto& c : cursor.GetPile()->m_cards) inPile = inPile || c.get() == card;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,35 @@ TEST_F(FrameTest, UpdateHandlersRunBeforeAMenuShows)
     EXPECT_EQ(Log(), std::vector<std::string>{"new game"});
 }
 
+// A checkable item shows nothing in its check column while unchecked (no empty box), and a mark
+// while checked. Here the view checks Spider and unchecks Cruel; the status bar is shown.
+TEST_F(FrameTest, UncheckedItemsShowNoBoxAndCheckedOnesAMark)
+{
+    m_frame->ShowWindow(TRUE);
+    QMenu* view = FindMenu(m_frame, "&View");
+    view->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    const QImage image = view->grab().toImage();
+    // Ink in the check column: the pixels left of the item's text that differ from the menu's
+    // background at the far right of the item.
+    auto inkInCheckColumn = [&](const char* text) {
+        QAction* item = FindItem(view, text);
+        const QRect r = view->actionGeometry(item);
+        const QColor background = image.pixelColor(r.right() - 3, r.center().y());
+        const int column = r.left() + r.height();  // the check column is about as wide as the row is high
+        int ink = 0;
+        for (int y = r.top() + 1; y < r.bottom(); ++y)
+            for (int x = r.left() + 1; x < column; ++x)
+                if (image.pixelColor(x, y) != background) ++ink;
+        return ink;
+    };
+    EXPECT_EQ(inkInCheckColumn("Cruel"), 0) << "an unchecked item shows something in its check column";
+    EXPECT_EQ(inkInCheckColumn("Golf"), 0);
+    EXPECT_GT(inkInCheckColumn("Spider"), 8) << "the checked item shows no mark";
+    EXPECT_GT(inkInCheckColumn("&Status Bar"), 8);
+    view->hide();
+}
+
 TEST_F(FrameTest, HighlightedItemShowsItsPromptAndClosingShowsReady)
 {
     EXPECT_EQ(StatusBar().GetPaneText(0), "Ready");
@@ -269,6 +299,54 @@ TEST_F(FrameTest, HighlightedItemShowsItsPromptAndClosingShowsReady)
     view->setActiveAction(FindItem(view, "&Status Bar"));
     EXPECT_EQ(StatusBar().GetPaneText(0), "Show or hide the status bar");
     view->hide();
+    EXPECT_EQ(StatusBar().GetPaneText(0), "Ready");
+}
+
+// The prompt follows the highlight as a player moves through a menu with the pointer and the
+// arrow keys, also where nothing is highlighted: over the greyed "Undo move" (no handler here)
+// and over a separator.
+TEST_F(FrameTest, PromptFollowsRealMenuNavigationOverGreyedItemsAndSeparators)
+{
+    const std::string exitPrompt = "Quit the application; prompts to save documents";
+    m_frame->ShowWindow(TRUE);
+    QMenu* game = FindMenu(m_frame, "&Game");
+    game->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(game));
+    QAction* undo = FindItem(game, "&Undo move\tctrl Z");
+    QAction* exit = FindItem(game, "E&xit\talt F4");
+    QAction* separator = game->actions().at(4);
+    ASSERT_TRUE(undo && exit && separator->isSeparator());
+    ASSERT_FALSE(undo->isEnabled());
+    EXPECT_EQ(StatusBar().GetPaneText(0), "");  // open, nothing highlighted yet
+
+    auto pointAt = [&](QAction* a) {
+        QTest::mouseMove(game, game->actionGeometry(a).center());
+        QApplication::processEvents();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::string prompt;
+    };
+    const Step steps[] = {
+        {"pointer on Exit", [&] { pointAt(exit); }, exitPrompt},
+        {"pointer on the greyed Undo move", [&] { pointAt(undo); }, ""},
+        {"pointer back on Exit", [&] { pointAt(exit); }, exitPrompt},
+        {"pointer on the separator", [&] { pointAt(separator); }, ""},
+        {"Up from nothing", [&] { QTest::keyClick(game, Qt::Key_Up); }, exitPrompt},
+        {"Up onto Auto flip", [&] { QTest::keyClick(game, Qt::Key_Up); }, ""},
+        {"Down back onto Exit", [&] { QTest::keyClick(game, Qt::Key_Down); }, exitPrompt},
+        {"pointer on the greyed Undo move again", [&] { pointAt(undo); }, ""},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(StatusBar().GetPaneText(0), step.prompt) << step.what;
+        // The prompt belongs to what is highlighted.
+        QAction* lit = game->activeAction();
+        const bool exitLit = lit == exit;
+        EXPECT_EQ(exitLit, step.prompt == exitPrompt) << step.what;
+    }
+    QTest::keyClick(game, Qt::Key_Escape);
     EXPECT_EQ(StatusBar().GetPaneText(0), "Ready");
 }
 
@@ -298,6 +376,49 @@ TEST_F(FrameTest, AcceleratorsSendTheirCommandsThroughTheRoute)
     QTest::keyClick(window, Qt::Key_F6);  // no handler: nothing happens
     QTest::keyClick(window, Qt::Key_Backspace, Qt::AltModifier);
     EXPECT_TRUE(Log().empty());
+}
+
+// F10 opens the first menu with its first item highlighted; a lone Alt press puts the menu bar
+// under the keyboard with the first menu's title highlighted, and Down then opens that menu.
+TEST_F(FrameTest, F10AndALoneAltReachTheMenuBar)
+{
+    QWidget* window = m_frame->GetWindowWidget();
+    QMenuBar* bar = window->findChild<QMenuBar*>();
+    QMenu* game = FindMenu(m_frame, "&Game");
+    m_frame->ShowWindow(TRUE);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget* focus = m_view->GetWidget();
+    ASSERT_EQ(QApplication::focusWidget(), focus);
+
+    QTest::keyClick(focus, Qt::Key_F10);
+    EXPECT_TRUE(game->isVisible());
+    EXPECT_EQ(bar->activeAction(), game->menuAction());
+    EXPECT_EQ(game->activeAction(), FindItem(game, "New game\tctrl N"));
+    QTest::keyClick(game, Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(game->isVisible());
+    window->activateWindow();
+    m_view->SetFocus();
+    QApplication::processEvents();
+
+    const QRect title = bar->actionGeometry(game->menuAction());
+    const QColor highlight = bar->palette().color(QPalette::Highlight);
+    auto titleLit = [&] {
+        const QImage image = bar->grab(title).toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == highlight) return true;
+        return false;
+    };
+    EXPECT_FALSE(titleLit());
+    QTest::keyClick(focus, Qt::Key_Alt);
+    EXPECT_FALSE(game->isVisible());
+    EXPECT_EQ(bar->activeAction(), game->menuAction());
+    EXPECT_TRUE(titleLit()) << "the highlighted title is not drawn highlighted";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_TRUE(game->isVisible());
+    QTest::keyClick(game, Qt::Key_Escape);
 }
 
 TEST_F(FrameTest, LayoutPutsTheStatusBarAtTheBottomAndThePaneAbove)
@@ -340,6 +461,38 @@ TEST_F(FrameTest, LayoutPutsTheStatusBarAtTheBottomAndThePaneAbove)
     other->DestroyWindow();
 }
 
+// The smallest view the frame allows holds with and without the status bar: the window's own
+// minimum takes in the menu bar, the status bar while shown and the pane's edge.
+TEST_F(FrameTest, TheViewPaneNeverGetsSmallerThanItsMinimum)
+{
+    QWidget* window = m_frame->GetWindowWidget();
+    m_frame->ShowWindow(TRUE);
+    m_frame->SetMinimumViewSize(CSize(300, 200));
+    EXPECT_EQ(m_frame->GetMinimumViewSize(), CSize(300, 200));
+    for (int statusBarShown = 1; statusBarShown >= 0; --statusBarShown) {
+        window->resize(50, 40);
+        QApplication::processEvents();
+        CRect pane;
+        m_view->GetClientRect(&pane);
+        EXPECT_EQ(CSize(pane.Width(), pane.Height()), CSize(300, 200)) << "status bar shown: " << statusBarShown;
+        ASSERT_FALSE(m_view->m_sizes.empty());
+        EXPECT_EQ(m_view->m_sizes.back(), CSize(300, 200));
+        if (statusBarShown) m_frame->OnCommand(ID_VIEW_STATUS_BAR);  // hidden for the second round
+    }
+    EXPECT_FALSE(StatusBar().IsWindowVisible());
+    // Showing the status bar again grows a window at its minimum instead of shrinking the pane.
+    m_frame->OnCommand(ID_VIEW_STATUS_BAR);
+    QApplication::processEvents();
+    EXPECT_TRUE(StatusBar().IsWindowVisible());
+    CRect pane;
+    m_view->GetClientRect(&pane);
+    EXPECT_EQ(CSize(pane.Width(), pane.Height()), CSize(300, 200));
+    // A larger window is not touched.
+    window->resize(700, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(700, 500));
+}
+
 TEST_F(FrameTest, CaptionFollowsTheDocumentTitle)
 {
     // The view named the document when it was first sized.
@@ -366,6 +519,39 @@ TEST_F(FrameTest, StatusBarPanes)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame->GetWindowWidget()));
     EXPECT_GT(labels[0]->width(), labels[1]->width() + labels[2]->width() + labels[3]->width());
     EXPECT_GT(labels[3]->width(), 0);
+}
+
+// Every pane shows a sunken edge on all four sides, lit or not, and is as wide as its longest
+// text needs: lighting CAP, NUM or SCRL neither cuts the text nor moves a pane.
+TEST_F(FrameTest, EveryStatusPaneIsFramedAndWideEnoughForItsLongestText)
+{
+    m_frame->ShowWindow(TRUE);
+    m_frame->MoveWindow(CRect(0, 0, 700, 500));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame->GetWindowWidget()));
+    const auto labels = StatusBar().GetWidget()->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 4);
+    std::vector<QRect> unlit;
+    for (QLabel* pane : labels) unlit.push_back(pane->geometry());
+
+    for (int i = 0; i < 4; ++i) {
+        const QImage image = labels[i]->grab().toImage();
+        const int w = image.width(), h = image.height();
+        ASSERT_GT(w, 6);
+        ASSERT_GT(h, 6);
+        const QColor inside = image.pixelColor(w - 4, h / 2);  // right of any text
+        const QPoint edges[] = {{w / 2, 0}, {w / 2, h - 1}, {0, h / 2}, {w - 1, h / 2}};
+        for (const QPoint& p : edges)
+            EXPECT_NE(image.pixelColor(p), inside) << "pane " << i << " has no edge at " << p.x() << "," << p.y();
+    }
+
+    const char* texts[] = {nullptr, "CAP", "NUM", "SCRL"};
+    for (int i = 1; i < 4; ++i) StatusBar().SetPaneText(i, texts[i]);
+    QApplication::processEvents();
+    for (int i = 1; i < 4; ++i) {
+        const QFontMetrics fm(labels[i]->font());
+        EXPECT_GE(labels[i]->contentsRect().width(), fm.horizontalAdvance(QString(texts[i]))) << texts[i];
+        EXPECT_EQ(labels[i]->geometry(), unlit[static_cast<size_t>(i)]) << texts[i] << " moved or resized its pane";
+    }
 }
 
 // A handler that writes the status line between invalidating the table and moving cards must not

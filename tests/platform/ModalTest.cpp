@@ -149,6 +149,43 @@ TEST(RealMessageBox, OkBoxShowsTheTextAndAnswersOk)
     EXPECT_EQ(text, "You did it!\nWell done");
 }
 
+// Every box looks like one of the desktop's own: the standard icon of its kind (a question asks,
+// an OK box warns), buttons with their text only, and room for a line of text however short the
+// message is.
+TEST(RealMessageBox, BoxesShowTheIconOfTheirKindPlainButtonsAndAComfortableWidth)
+{
+    struct Case {
+        const char* text;
+        UINT type;
+        QMessageBox::Icon icon;
+        int buttons;
+        int answer;
+    };
+    const Case cases[] = {
+        {"can't write scores!", MB_OK, QMessageBox::Warning, 1, IDOK},
+        {"Reset Hi scores??", MB_YESNO, QMessageBox::Question, 2, IDNO},
+    };
+    for (const Case& c : cases) {
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        int buttons = 0, decorated = 0, width = 0, comfortable = 0;
+        OnceOpen([&](QMessageBox* box) {
+            icon = box->icon();
+            for (QAbstractButton* b : box->buttons()) {
+                ++buttons;
+                if (!b->icon().isNull()) ++decorated;
+            }
+            width = box->width();
+            comfortable = 40 * QFontMetrics(box->font()).averageCharWidth();
+            (c.type == MB_YESNO ? box->button(QMessageBox::No) : box->button(QMessageBox::Ok))->click();
+        });
+        EXPECT_EQ(AfxMessageBox(c.text, c.type), c.answer) << c.text;
+        EXPECT_EQ(icon, c.icon) << c.text;
+        EXPECT_EQ(buttons, c.buttons) << c.text;
+        EXPECT_EQ(decorated, 0) << c.text << ": buttons with icons";
+        EXPECT_GE(width, comfortable) << c.text << ": a cramped box";
+    }
+}
+
 // Yes and No are the only ways out of a question: Escape and the close request do nothing.
 TEST(RealMessageBox, YesNoBoxIgnoresEscapeAndCloseAndAnswersTheButton)
 {

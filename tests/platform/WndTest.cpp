@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -344,6 +346,55 @@ TEST_F(WndTest, TimersEndWithTheWindow)
     Log().clear();
     QTest::qWait(30);
     EXPECT_TRUE(Log().empty());
+}
+
+// A timer's ticks against the real clock: the game clock counts whole seconds, so a tick that
+// came early would show the previous second and push every penalty one second late.
+class TickTimesView : public ProbeView {
+public:
+    using Clock = std::chrono::steady_clock;
+    std::map<UINT_PTR, Clock::time_point> m_started;
+    std::map<UINT_PTR, std::vector<Clock::time_point>> m_ticks;
+    void Start(UINT_PTR id, UINT ms)
+    {
+        m_started[id] = Clock::now();
+        SetTimer(id, ms);
+    }
+    void OnTimer(UINT_PTR id) { m_ticks[id].push_back(Clock::now()); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(TickTimesView, ProbeView)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+TEST_F(WndTest, NoTimerTickComesBeforeItsWholePeriod)
+{
+    TickTimesView view;
+    ASSERT_TRUE(view.Create(nullptr, CRect(0, 0, 50, 50), 1));
+    // Timers started at eight points of the second: a timer that rounds its ticks to a coarse
+    // boundary brings some of them early, whichever part of the second the test starts in.
+    constexpr int kTimers = 8;
+    constexpr int kTicks = 2;
+    for (UINT_PTR id = 1; id <= kTimers; ++id) {
+        view.Start(id, 1000);
+        QTest::qWait(1000 / kTimers);
+    }
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (UINT_PTR id = 1; id <= kTimers; ++id)
+                if (view.m_ticks[id].size() < kTicks) return false;
+            return true;
+        },
+        6000));
+    for (UINT_PTR id = 1; id <= kTimers; ++id) view.KillTimer(id);
+    using std::chrono::milliseconds;
+    for (UINT_PTR id = 1; id <= kTimers; ++id)
+        for (int n = 1; n <= kTicks; ++n) {
+            const auto after = std::chrono::duration_cast<std::chrono::microseconds>(
+                view.m_ticks[id][static_cast<size_t>(n - 1)] - view.m_started[id]);
+            EXPECT_GE(after, milliseconds(1000 * n)) << "timer " << id << ", tick " << n;
+        }
 }
 
 // Posts a command from inside a press, as a game does when a deal is won.

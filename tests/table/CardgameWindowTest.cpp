@@ -146,9 +146,10 @@ TEST_F(WindowTableTest, TheClockTimerRunsFromTheFirstClickToTheEndOfTheDeal)
     EXPECT_FALSE(t.HasTimer(ID_CLOCK_TIMER));
     t.OnLButtonDown(0, {20, 300});  // an empty column
     EXPECT_TRUE(t.HasTimer(ID_CLOCK_TIMER));
-    t.ResetGame();  // ticks do nothing while the clock is not running; the timer stays
-    EXPECT_TRUE(t.HasTimer(ID_CLOCK_TIMER));
+    t.ResetGame();  // a fresh deal: the clock stands still and nothing ticks
+    EXPECT_FALSE(t.HasTimer(ID_CLOCK_TIMER));
     t.StartClock();
+    EXPECT_TRUE(t.HasTimer(ID_CLOCK_TIMER));
     pt::AnswerMessageBox(IDNO);
     t.EndGame();
     EXPECT_FALSE(t.HasTimer(ID_CLOCK_TIMER));
