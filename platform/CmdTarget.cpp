@@ -81,3 +81,12 @@ BOOL CCmdTarget::DispatchTimer(UINT_PTR id)
     }
     return FALSE;
 }
+
+BOOL CCmdTarget::DispatchKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (const CMsgMapEntry* e = GetMessageMap()->FindEvent(MsgKind::KeyDown)) {
+        e->onKey(this, nChar, nRepCnt, nFlags);
+        return TRUE;
+    }
+    return FALSE;
+}

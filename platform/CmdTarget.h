@@ -39,6 +39,7 @@ enum class MsgKind {
     LButtonDblClk,  // void OnLButtonDblClk(UINT flags, CPoint point)
     MouseMove,      // void OnMouseMove(UINT flags, CPoint point)
     Timer,          // void OnTimer(UINT_PTR id)
+    KeyDown,        // void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     Command,        // void OnX() or, for a range, void OnX(UINT id)
     UpdateCommand,  // void OnUpdateX(CCmdUI* ui)
 };
@@ -53,6 +54,7 @@ struct CMsgMapEntry {
     void (*onTimer)(CCmdTarget*, UINT_PTR) = nullptr;
     void (*onCommand)(CCmdTarget*, UINT) = nullptr;
     void (*onUpdate)(CCmdTarget*, CCmdUI*) = nullptr;
+    void (*onKey)(CCmdTarget*, UINT, UINT, UINT) = nullptr;
 };
 
 struct CMessageMap {
@@ -81,6 +83,7 @@ public:
     BOOL DispatchSize(UINT type, int cx, int cy);
     BOOL DispatchPoint(MsgKind kind, UINT flags, CPoint point);
     BOOL DispatchTimer(UINT_PTR id);
+    BOOL DispatchKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
 
     static const CMessageMap& GetThisMessageMap();
     virtual const CMessageMap* GetMessageMap() const;
@@ -123,6 +126,9 @@ public:                                                    \
     CMsgMapEntry{MsgKind::Timer, 0, 0, nullptr, nullptr, nullptr,                                 \
                  [](CCmdTarget* t, UINT_PTR id) { static_cast<ThisClass*>(t)->OnTimer(id); }, \
                  nullptr, nullptr},
+#define ON_WM_KEYDOWN()                                                                            \
+    CMsgMapEntry{MsgKind::KeyDown, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,          \
+                 [](CCmdTarget* t, UINT c, UINT n, UINT f) { static_cast<ThisClass*>(t)->OnKeyDown(c, n, f); }},
 #define ON_COMMAND(id, fn)                                                                \
     CMsgMapEntry{MsgKind::Command, (id), (id), nullptr, nullptr, nullptr, nullptr,         \
                  [](CCmdTarget* t, UINT) { static_cast<ThisClass*>(t)->fn(); }, nullptr},

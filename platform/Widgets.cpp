@@ -1,9 +1,12 @@
 // The Qt widgets behind windows, views, the main frame and the status bar.
 #include "platform/Widgets_p.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -43,6 +46,7 @@ CPoint ClientPoint(const QMouseEvent* e)
 
 ClientWidget::ClientWidget(CWnd* owner, QWidget* parent) : QWidget(parent), m_owner(owner)
 {
+    InstallClientAccessibility();
     setMouseTracking(true);
     // Every pixel is painted by the paint event (background, then OnPaint).
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -56,6 +60,8 @@ void ClientWidget::paintEvent(QPaintEvent* event)
     CDC dc(&painter);
     const QRect b = event->rect();
     m_owner->PaintArea(&dc, CRect(b.left(), b.top(), b.left() + b.width(), b.top() + b.height()));
+    // Every move of cards repaints: what the window says may have changed with it.
+    m_owner->AnnounceAccessibleChanges();
 }
 
 void ClientWidget::mousePressEvent(QMouseEvent* event)
@@ -87,6 +93,91 @@ void ClientWidget::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_owner) return;
     m_owner->DispatchPoint(MsgKind::MouseMove, MouseFlags(event), ClientPoint(event));
+}
+
+bool ClientWidget::DeliverKey(const QKeyEvent* event)
+{
+    if (!m_owner) return false;
+    UINT vk = 0;
+    UINT flags = 0;
+    switch (event->key()) {
+    case Qt::Key_Left: vk = VK_LEFT; break;
+    case Qt::Key_Right: vk = VK_RIGHT; break;
+    case Qt::Key_Up: vk = VK_UP; break;
+    case Qt::Key_Down: vk = VK_DOWN; break;
+    case Qt::Key_Tab: vk = VK_TAB; break;
+    case Qt::Key_Backtab: vk = VK_TAB; flags |= KF_SHIFT; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: vk = VK_RETURN; break;
+    case Qt::Key_Escape: vk = VK_ESCAPE; break;
+    case Qt::Key_Space: vk = VK_SPACE; break;
+    case Qt::Key_Period: vk = VK_OEM_PERIOD; break;
+    default: return false;
+    }
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (mods & Qt::ShiftModifier) flags |= KF_SHIFT;
+    if (mods & Qt::ControlModifier) flags |= KF_CONTROL;
+    if (mods & Qt::AltModifier) flags |= KF_ALT;
+    CWnd* owner = m_owner;
+    const bool taken = owner->DispatchKeyDown(vk, 1, flags) != FALSE;
+    if (taken && m_owner) m_owner->AnnounceAccessibleChanges();
+    return taken;
+}
+
+void ClientWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (!DeliverKey(event)) QWidget::keyPressEvent(event);
+}
+
+bool ClientWidget::event(QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && DeliverKey(key)) return true;
+    }
+    return QWidget::event(event);
+}
+
+namespace {
+
+class ClientAccessible : public QAccessibleWidget {
+public:
+    explicit ClientAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Client) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        CWnd* owner = Owner();
+        if (owner && t == QAccessible::Name) {
+            const std::string name = owner->GetAccessibleName();
+            if (!name.empty()) return QString::fromStdString(name);
+        }
+        if (owner && t == QAccessible::Value) return QString::fromStdString(owner->GetAccessibleValue());
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    CWnd* Owner() const;
+};
+
+}  // namespace
+
+// The owner is read from the widget each time: a widget detached from its window reads nothing.
+CWnd* ClientAccessible::Owner() const
+{
+    auto* client = dynamic_cast<ClientWidget*>(widget());
+    return client ? client->Owner() : nullptr;
+}
+
+void InstallClientAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
+            auto* client = dynamic_cast<ClientWidget*>(object);
+            return client ? new ClientAccessible(client) : nullptr;
+        });
+        return true;
+    }();
+    (void)installed;
 }
 
 void ClientWidget::resizeEvent(QResizeEvent* event)
@@ -297,6 +388,8 @@ protected:
 
 StatusBarWidget::StatusBarWidget(QWidget* parent) : QWidget(parent)
 {
+    // Each pane reads out as its text; the row itself is named for what it is.
+    setAccessibleName(QStringLiteral("Status line"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 3, 2, 2);
     layout->setSpacing(2);

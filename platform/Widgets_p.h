@@ -22,6 +22,7 @@ class ClientWidget : public QWidget {
 public:
     ClientWidget(CWnd* owner, QWidget* parent);
     void Detach() { m_owner = nullptr; }
+    CWnd* Owner() const { return m_owner; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,10 +31,18 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab go to the window's key handler before they move the focus.
+    bool event(QEvent* event) override;
 
 private:
+    // TRUE when the key is one the window's key handler is offered and a handler took it.
+    bool DeliverKey(const QKeyEvent* event);
     CWnd* m_owner;
 };
+
+// What assistive technology reads of a client widget: its window's accessible name and value.
+void InstallClientAccessibility();
 
 // A window with an edge (sunken client edge or plain border): the edge is drawn by the frame,
 // the client widget sits inside it, so client coordinates start inside the edge.

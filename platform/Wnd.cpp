@@ -1,6 +1,7 @@
 // Windows, views, documents, the status bar and the main frame, on Qt widgets.
 #include "platform/Wnd.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -103,6 +104,8 @@ struct CWnd::WindowState {
     bool sizeSent = false;
     bool created = false;  // OnCreate has run: size events may be sent
     std::string text;      // the text of a child window
+    std::string announcedName;   // what assistive technology was last told
+    std::string announcedValue;
 };
 
 CWnd::CWnd() = default;
@@ -396,6 +399,28 @@ std::string CWnd::GetWindowText() const
     QWidget* w = GetWindowWidget();
     if (w && w->isWindow()) return w->windowTitle().toStdString();
     return m_state ? m_state->text : std::string();
+}
+
+void CWnd::AnnounceAccessibleChanges()
+{
+    // Qt passes the events on only while assistive technology listens.
+    if (!m_widget || !m_state || !QAccessible::isActive()) return;
+    const std::string name = GetAccessibleName();
+    const std::string value = GetAccessibleValue();
+    if (name != m_state->announcedName) {
+        m_state->announcedName = name;
+        QAccessibleEvent named(m_widget, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
+        if (m_widget->hasFocus()) {
+            QAccessibleEvent focus(m_widget, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
+    if (value != m_state->announcedValue) {
+        m_state->announcedValue = value;
+        QAccessibleValueChangeEvent changed(m_widget, QString::fromStdString(value));
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void CWnd::SetFocus()

@@ -58,6 +58,21 @@ inline constexpr UINT MK_RBUTTON = 0x0002;
 inline constexpr UINT MK_SHIFT = 0x0004;
 inline constexpr UINT MK_CONTROL = 0x0008;
 
+// Virtual keys that reach a window's OnKeyDown (letters and digits are their upper-case ASCII codes).
+inline constexpr UINT VK_TAB = 0x09;
+inline constexpr UINT VK_RETURN = 0x0D;
+inline constexpr UINT VK_ESCAPE = 0x1B;
+inline constexpr UINT VK_SPACE = 0x20;
+inline constexpr UINT VK_LEFT = 0x25;
+inline constexpr UINT VK_UP = 0x26;
+inline constexpr UINT VK_RIGHT = 0x27;
+inline constexpr UINT VK_DOWN = 0x28;
+inline constexpr UINT VK_OEM_PERIOD = 0xBE;  // the full stop, also on the keypad
+// The modifier keys held with a key, in OnKeyDown's flags.
+inline constexpr UINT KF_SHIFT = 0x0001;
+inline constexpr UINT KF_CONTROL = 0x0002;
+inline constexpr UINT KF_ALT = 0x0004;
+
 inline constexpr UINT SIZE_RESTORED = 0;
 
 inline constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
@@ -134,6 +149,14 @@ public:
     // The window holds the mouse (the left button went down on it and has not come up) and a
     // modal window or a menu takes the mouse away: the release will never reach this window.
     virtual void OnCancelMode() {}
+
+    // What assistive technology reads of the window; an empty name leaves the widget's own.
+    virtual std::string GetAccessibleName() const { return {}; }
+    virtual std::string GetAccessibleValue() const { return {}; }
+    // Platform use: tells assistive technology what changed since it was last told: a new name
+    // (the place within the window moved, announced as a focus change while the window has the
+    // focus) and a new value.
+    void AnnounceAccessibleChanges();
 
     QWidget* GetWidget() const { return m_widget; }
     COLORREF GetBackgroundColour() const { return m_background; }

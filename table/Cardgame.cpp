@@ -8,6 +8,7 @@
 #include "platform/Ticks.h"
 #include "res/resource.h"
 #include "scores/HiScoreDlg.h"
+#include "table/TableCursor.h"
 
 // The base handles no event itself: each game lists in its own map the base handlers it uses.
 BEGIN_MESSAGE_MAP(CCardgame, CView)
@@ -103,6 +104,26 @@ void CCardgame::OnDraw(CDC* dc)
         pile->Draw(dc);
     }
     if (m_dragging && m_pick.m_pile) m_pick.m_pile->DrawLifted(dc, m_dragStart - m_dragPoint);
+    // Over everything, carried cards too: the cursor shows where they would go.
+    if (m_cursor) m_cursor->Draw(dc);
+}
+
+CTableCursor& CCardgame::Cursor()
+{
+    if (!m_cursor) m_cursor = std::make_unique<CTableCursor>(*this);
+    return *m_cursor;
+}
+
+void CCardgame::OnKeyDown(UINT nChar, UINT, UINT nFlags) { Cursor().OnKeyDown(nChar, nFlags); }
+
+std::string CCardgame::GetAccessibleName() const
+{
+    return m_cursor ? m_cursor->PlaceName() : CTableCursor::HiddenName(*this);
+}
+
+std::string CCardgame::GetAccessibleValue() const
+{
+    return m_cursor ? m_cursor->PlaceValue() : CTableCursor::HiddenValue();
 }
 
 void CCardgame::Repaint(const CRect* rect, BOOL erase)
@@ -330,6 +351,8 @@ void CCardgame::ResetGame()
     for (auto& pile : m_piles)
         for (auto& card : pile->m_cards) card->m_flags &= ~CARD_LIFTED;
     m_pick.Reset();
+    // The keyboard cursor stays out of sight until a key of the new deal asks for it.
+    if (m_cursor) m_cursor->Hide();
     m_startTick = 0;
     // Its ticks would do nothing until the next first click, which starts it again: stopped, a
     // fresh deal wakes the program for nothing.

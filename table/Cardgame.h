@@ -12,6 +12,7 @@
 #include "table/Pile.h"
 
 class CHiScoreDlg;
+class CTableCursor;
 
 inline constexpr UINT_PTR ID_CLOCK_TIMER = 1234;
 
@@ -64,12 +65,21 @@ public:
     CPilePos m_firstHome;
     CHiScoreDlg* m_hiScores = nullptr;
     COLORREF m_bkColor = RGB(0, 0, 0);
+    // The keyboard cursor, made by the first key that reaches the table.
+    std::unique_ptr<CTableCursor> m_cursor;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnDraw(CDC* dc) override;
     // A modal window or a menu took the mouse in the middle of a drag: the release will not come,
     // so the drag ends here with the cards where they lie.
     void OnCancelMode() override;
+
+    // Keyboard play: the cursor's keys, listed in a game's map as the mouse handlers are.
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    CTableCursor& Cursor();
+    // What a screen reader says of the table: the cursor's place, and what lies there.
+    std::string GetAccessibleName() const override;
+    std::string GetAccessibleValue() const override;
 
     void ClearUndo();
     // Empties the undo list and every pile; the table keeps its piles. A drag in progress ends

@@ -1697,6 +1697,80 @@ def scenario_cruel(s):
           "Ctrl+Z after the redeal changed the table")
 
 
+def is_cursor_frame(r, g, b):
+    """The keyboard cursor's magenta frame."""
+    return r > 200 and g < 80 and b > 200
+
+
+def scenario_keys(s):
+    """A Klondike move made with the keyboard alone: the cursor walks to a column's top card,
+    picks it up, carries it to another column and drops it there; Escape puts a picked-up card
+    back, and the cursor stays hidden until the first key."""
+    deal, a, b, r, _ = pick_play_deal(s)
+    cols = deal["columns"]
+    s.log(f"seed {deal['seed']}: {card_name(cols[a].top())} from column {a} onto "
+          f"{card_name(cols[b].top())} in column {b} by keys")
+    image, view, lay = s.start_klondike(deal["seed"])
+    col_top = lay.column(0)[1]
+
+    def col_x(i):
+        return lay.column(i)[0]
+
+    def card_at(im, i):
+        return im.crop(col_x(i), cols[i].top_y(col_top), CARD_W, CARD_H)
+
+    def frame_on(im, i):
+        return im.share(col_x(i), cols[i].top_y(col_top), 3, CARD_H, is_cursor_frame) > 0.8
+
+    check(image.share(view.x, view.y, view.w, view.h, is_cursor_frame) == 0,
+          "a cursor frame shows before any key")
+    table = image.crop(view.x, view.y, view.w, view.h)
+    # The first key shows the cursor on the stock; Tab walks the top row (waste, four homes)
+    # and then the columns.
+    s.focus(s.main)
+    s.key("Tab")
+    sx, sy = lay.stock()
+    s.wait_shot("cursor-shown", lambda im: im.share(sx, sy, 3, CARD_H, is_cursor_frame) > 0.8,
+                "the cursor's frame on the stock after the first key")
+    s.key(*["Tab"] * (6 + a))
+    image = s.wait_shot("cursor-on-a", lambda im: frame_on(im, a), f"the cursor on column {a}")
+
+    # Space picks the card up, Escape puts it back: the columns are as dealt.
+    before = image
+    moving = card_at(before, a)
+    s.key("space", "Escape")
+    s.key("Right", "Left")
+    image = s.wait_shot("put-back", lambda im: frame_on(im, a), f"the cursor back on column {a}")
+    for i in range(7):
+        check(card_at(image, i) == card_at(before, i), f"Space and Escape changed column {i}")
+
+    # Space, the arrows to column b, Enter: the card lies on column b.
+    steps = ["Right"] * (b - a) if b > a else ["Left"] * (a - b)
+    s.key("space", *steps, "Return")
+    card = cols[a].cards.pop()
+    cols[b].cards.append(card)
+    cols[a].auto_flip()
+    image = s.wait_shot("dropped-by-keys",
+                        lambda im: im.crop(col_x(b) + 6, cols[b].top_y(col_top) + 6, CARD_W - 12, CARD_H - 12)
+                        == moving_inner(moving),
+                        f"{card_name(card[0])} on column {b} after Space, arrows and Enter")
+    check_column_top(image, cols[a], col_x(a), col_top, f"column {a}, its card carried away by keys")
+    check(image.crop(view.x, view.y, view.w, view.h) != table, "the table did not change")
+
+    # Ctrl+Z, the menu's accelerator, still undoes the move made by keys.
+    s.key("ctrl+z")
+    cols[a].cards.append(cols[b].cards.pop())
+    s.wait_shot("undone-by-key", lambda im: im.crop(col_x(a) + 6, cols[a].top_y(col_top) + 6, CARD_W - 12,
+                                                     CARD_H - 12) == moving_inner(moving),
+                f"{card_name(card[0])} back on column {a} after Ctrl+Z")
+
+
+def moving_inner(card):
+    """A card's crop without the edge band where the cursor's frame may lie."""
+    rows = [card[r * CARD_W * 3:(r + 1) * CARD_W * 3] for r in range(CARD_H)]
+    return b"".join(row[6 * 3:(CARD_W - 6) * 3] for row in rows[6:CARD_H - 6])
+
+
 # ---------------------------------------------------------------------------------------------
 # Window and status line
 
@@ -1934,7 +2008,7 @@ def scenario_chaos(s):
 SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_clock,
              "menus": scenario_menus, "scores": scenario_scores, "files": scenario_files,
              "cruel": scenario_cruel, "spider": scenario_spider,
-             "freecell": scenario_freecell,
+             "freecell": scenario_freecell, "keys": scenario_keys,
              "package": scenario_package,
              "lockkeys": scenario_lockkeys, "minsize": scenario_minsize,
              "nodocument": scenario_nodocument,

@@ -12,6 +12,7 @@
 #include "games/Solitaire.h"
 #include "res/resource.h"
 #include "support/PileText.h"
+#include "tests/games/KlondikePlayer.h"
 #include "tests/games/TableDriver.h"
 
 using namespace gamestest;
@@ -535,106 +536,6 @@ TEST_F(KlondikeEndTest, AWonDealAnsweredYesDealsAgain)
     EXPECT_EQ(platform::testing::ShownModals().size(), 2u);
 }
 
-// A player who always takes the first useful move: cards home, face-down cards turned, whole
-// face-up runs moved where they uncover something, the waste's card onto a column, else the
-// stock. It plays through the view's handlers only; false when it is stuck.
-class GreedyPlayer {
-public:
-    explicit GreedyPlayer(CSolitaire& view) : m_view(view) {}
-
-    // Called before every action with the score before it.
-    std::function<void(int homeCards, int score)> m_beforeAction;
-
-    bool Play(int maxActions)
-    {
-        int idleTurns = 0;
-        for (int n = 0; n < maxActions && !m_view.m_gameOver; ++n) {
-            if (m_beforeAction) m_beforeAction(HomeCards(), m_view.m_score);
-            if (Act()) {
-                idleTurns = 0;
-                continue;
-            }
-            const int turnsPerPass = (m_view.m_stock->GetCount() + m_view.m_waste->GetCount()) / 3 + 2;
-            if (++idleTurns > turnsPerPass) return false;
-            Click(m_view, TopPoint(m_view, m_view.m_stock));
-        }
-        return m_view.m_gameOver;
-    }
-
-private:
-    int HomeCards() const
-    {
-        int n = 0;
-        for (CPile* home : m_view.m_homes) n += home->GetCount();
-        return n;
-    }
-    bool FitsHome(const CCard* card) const
-    {
-        for (CPile* home : m_view.m_homes)
-            if (m_view.CanDrop(card, 1, home)) return true;
-        return false;
-    }
-    CPile* ColumnFor(const CCard* card, int count, const CPile* source) const
-    {
-        for (CPile* column : m_view.m_columns)
-            if (column != source && m_view.CanDrop(card, count, column)) return column;
-        return nullptr;
-    }
-    CPile* HomeFor(const CCard* card) const
-    {
-        for (CPile* home : m_view.m_homes)
-            if (m_view.CanDrop(card, 1, home)) return home;
-        return nullptr;
-    }
-
-    bool Act()
-    {
-        CSolitaire& v = m_view;
-        // Home first, from the waste (by a drag) or a column (by a double-click).
-        if (const CCard* top = v.m_waste->GetTop(); top && FitsHome(top)) {
-            Drag(v, TopPoint(v, v.m_waste), TopPoint(v, HomeFor(top)));
-            return true;
-        }
-        for (CPile* column : v.m_columns) {
-            const CCard* top = column->GetTop();
-            if (top && !top->IsFaceDown() && FitsHome(top)) {
-                DoubleClick(v, TopPoint(v, column));
-                return true;
-            }
-        }
-        for (CPile* column : v.m_columns) {
-            if (column->GetTop() && column->GetTop()->IsFaceDown()) {
-                Click(v, TopPoint(v, column));
-                return true;
-            }
-        }
-        // A whole face-up run, when moving it uncovers a card or frees the column for a king.
-        for (CPile* column : v.m_columns) {
-            int index = 0;
-            const CCard* lowest = nullptr;
-            for (auto& card : column->m_cards) {
-                if (!card->IsFaceDown()) { lowest = card.get(); break; }
-                ++index;
-            }
-            if (!lowest || (index == 0 && lowest->IsKing())) continue;
-            const int count = column->GetCount() - index;
-            if (CPile* target = ColumnFor(lowest, count, column)) {
-                LayoutAll(v);
-                Drag(v, CardPoint(lowest), TopPoint(v, target));
-                return true;
-            }
-        }
-        if (const CCard* top = v.m_waste->GetTop()) {
-            if (CPile* target = ColumnFor(top, 1, nullptr)) {
-                Drag(v, TopPoint(v, v.m_waste), TopPoint(v, target));
-                return true;
-            }
-        }
-        return false;
-    }
-
-    CSolitaire& m_view;
-};
 
 // Deals seeded games until the player above wins one, all through the view's handlers; the last
 // card home earns the time bonus and asks "Start new game?", and No leaves the table frozen.
@@ -651,7 +552,8 @@ TEST_F(KlondikeTest, PlaysASeededDealToTheWin)
         platform::testing::SetTickCount(kStartTick);
         CPile::SeedShufflesFrom(seed);
         V().OnNewGame();
-        GreedyPlayer player(V());
+        CMouseMoves mouse(V());
+        GreedyPlayer player(V(), mouse);
         player.m_beforeAction = [&](int homeCards, int score) {
             // The last card is about to go home: 100 seconds have passed since the first press.
             if (homeCards == 51 && scoreBeforeLast < 0) {
