@@ -76,10 +76,20 @@ public:
     int GetClipBox(CRect* rect) const;
 
     QPainter* Painter() const { return m_painter; }
+    struct Target;  // platform use
 
 protected:
+    // The painter's clip is read at the first drawing call; a surface that changes the clip
+    // afterwards calls ClipChanged.
+    void ClipChanged();
+
     QPainter* m_painter = nullptr;
     CBitmap* m_selected = nullptr;
+
+private:
+    std::unique_ptr<Target> m_target;  // where images are copied directly, once known
+    bool m_targetKnown = false;
+    const Target* DirectTarget();
 };
 
 // An offscreen surface of its own size, for the card sheet, benchmarks and tests.
