@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/CardArt.h"
 #include "platform/ImageResources.h"
 
 namespace {
@@ -23,9 +24,10 @@ CBitmap::~CBitmap() = default;
 
 BOOL CBitmap::LoadBitmap(const char* resourceName)
 {
-    QImage img;
-    if (!platform::LoadImageResource(resourceName, &img)) return FALSE;
-    m_image = std::make_unique<QImage>(std::move(img));
+    if (!platform::HasImageResource(resourceName)) return FALSE;
+    m_image.reset();
+    m_resourceName = resourceName;
+    m_ratio = platform::ArtDevicePixelRatio();
     return TRUE;
 }
 
@@ -34,23 +36,38 @@ BOOL CBitmap::CreateSolid(int width, int height, COLORREF colour)
     if (width <= 0 || height <= 0) return FALSE;
     auto img = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
     img->fill(ToQColor(colour));
+    m_resourceName.clear();
     m_image = std::move(img);
     return TRUE;
 }
 
-void CBitmap::DeleteObject() { m_image.reset(); }
-bool CBitmap::IsLoaded() const { return m_image != nullptr; }
+void CBitmap::DeleteObject()
+{
+    m_resourceName.clear();
+    m_image.reset();
+}
+
+bool CBitmap::IsLoaded() const { return m_image != nullptr || !m_resourceName.empty(); }
 
 int CBitmap::GetBitmap(BITMAP* bm) const
 {
-    if (!m_image) return 0;
-    const double dpr = m_image->devicePixelRatio();
-    bm->bmWidth = static_cast<int>(m_image->width() / dpr + 0.5);
-    bm->bmHeight = static_cast<int>(m_image->height() / dpr + 0.5);
+    const QImage* image = Image();
+    if (!image) return 0;
+    const double dpr = image->devicePixelRatio();
+    bm->bmWidth = static_cast<int>(image->width() / dpr + 0.5);
+    bm->bmHeight = static_cast<int>(image->height() / dpr + 0.5);
     return static_cast<int>(sizeof(BITMAP));
 }
 
-const QImage* CBitmap::Image() const { return m_image.get(); }
+const QImage* CBitmap::Image() const
+{
+    if (!m_image && !m_resourceName.empty()) {
+        QImage img;
+        if (platform::LoadImageResource(m_resourceName.c_str(), m_ratio, &img))
+            m_image = std::make_unique<QImage>(std::move(img));
+    }
+    return m_image.get();
+}
 
 // ---- CBrush -----------------------------------------------------------------------------------
 
