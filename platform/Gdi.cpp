@@ -121,14 +121,13 @@ struct CDC::Target {
 };
 
 namespace {
-using DeviceTarget = CDC::Target;
 
 bool IsOpaque32(QImage::Format f)
 {
     return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied || f == QImage::Format_ARGB32;
 }
 
-bool FindDeviceTarget(QPainter* painter, DeviceTarget* t)
+bool FindDeviceTarget(QPainter* painter, CDC::Target* t)
 {
     QPaintEngine* engine = painter->paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster) return false;
@@ -201,10 +200,13 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int yS
     const QRectF source(xSrc * dpr, ySrc * dpr, width * dpr, height * dpr);
     const QRectF target(x, y, width, height);
 
+    // A whole-pixel source (its edges on the image's pixels, toRect rounding nothing off) inside
+    // an opaque image of the device's own ratio.
+    const bool wholeSource = source.toAlignedRect() == source.toRect() && img.rect().contains(source.toRect());
     const Target* dev = DirectTarget();
     QRect deviceRect;
-    if (dev && IsOpaque32(img.format()) && !img.hasAlphaChannel() && dev->scale == dpr && dev->Map(target, &deviceRect) && source.toAlignedRect() == source.toRect() &&
-        QRect(QPoint(0, 0), img.size()).contains(source.toRect())) {
+    if (dev && wholeSource && IsOpaque32(img.format()) && !img.hasAlphaChannel() && dev->scale == dpr &&
+        dev->Map(target, &deviceRect)) {
         // The image has as many pixels as its place on the device: a plain copy of the rows.
         const QPoint shift = source.toRect().topLeft() - deviceRect.topLeft();
         for (const QRect& part : dev->clip.intersected(deviceRect)) {
