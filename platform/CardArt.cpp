@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace platform {
@@ -181,8 +182,15 @@ const QFont& BoldFont()
 // (wider text is narrowed, as "10" is in a card's corner).
 QPainterPath TextPath(const QString& text, QPointF c, double height, double maxWidth = 1e9)
 {
-    QPainterPath raw;
-    raw.addText(0, 0, BoldFont(), text);
+    // The outlines of the few texts the cards show (ranks, "DEAL") are made once and kept.
+    static std::map<QString, QPainterPath> outlines;
+    auto it = outlines.find(text);
+    if (it == outlines.end()) {
+        QPainterPath raw;
+        raw.addText(0, 0, BoldFont(), text);
+        it = outlines.emplace(text, std::move(raw)).first;
+    }
+    const QPainterPath& raw = it->second;
     const QRectF b = raw.boundingRect();
     const double sy = height / b.height();
     const double sx = std::min(sy, maxWidth / b.width());
@@ -410,23 +418,38 @@ void DrawDeal(QPainter* p)
     DrawText(p, "DEAL", QPointF(W / 2, H / 2), 12.0, Qt::black, W - 20);
 }
 
+// The number n of a face's name "CARDn" (1 to 52, no leading zero); 0 for any other name.
+int FaceNumber(const std::string& name)
+{
+    int number = 0;
+    char tail = 0;
+    if (std::sscanf(name.c_str(), "CARD%d%c", &number, &tail) == 1 && number >= 1 && number <= 52 &&
+        name == "CARD" + std::to_string(number))
+        return number;
+    return 0;
+}
+
 }  // namespace
+
+bool HasArt(const std::string& name)
+{
+    return name == "CARDBACK" || name == "CARDEMPTY" || name == "CARDDEAL" || name == "IDR_MAINFRAME" ||
+           FaceNumber(name) > 0;
+}
 
 bool PaintCardArt(QPainter* painter, const std::string& name)
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
     bool known = true;
-    int number = 0;
-    char tail = 0;
+    const int number = FaceNumber(name);
     if (name == "CARDBACK")
         DrawBack(painter);
     else if (name == "CARDEMPTY")
         DrawEmpty(painter);
     else if (name == "CARDDEAL")
         DrawDeal(painter);
-    else if (std::sscanf(name.c_str(), "CARD%d%c", &number, &tail) == 1 && number >= 1 && number <= 52 &&
-             name == "CARD" + std::to_string(number))
+    else if (number > 0)
         DrawFace(painter, number - 1);
     else
         known = false;

@@ -20,6 +20,9 @@ bool PaintCardArt(QPainter* painter, const std::string& name);
 // Paints the program icon into painter's logical square (0, 0, size, size).
 void PaintProgramIcon(QPainter* painter, int size);
 
+// Whether RenderArt knows the name: a card image's or the icon's ("IDR_MAINFRAME").
+bool HasArt(const std::string& name);
+
 // Renders a named card image, or the icon ("IDR_MAINFRAME"), at the given device pixel ratio:
 // the image's device size is its logical size times the ratio, and it carries the ratio, so its
 // logical size stays 71 x 96 (256 x 256 for the icon). False for an unknown name.

@@ -2,8 +2,15 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/CardArt.h"
 #include "platform/ImageResources.h"
 
 namespace {
@@ -17,9 +24,10 @@ CBitmap::~CBitmap() = default;
 
 BOOL CBitmap::LoadBitmap(const char* resourceName)
 {
-    QImage img;
-    if (!platform::LoadImageResource(resourceName, &img)) return FALSE;
-    m_image = std::make_unique<QImage>(std::move(img));
+    if (!platform::HasImageResource(resourceName)) return FALSE;
+    m_image.reset();
+    m_resourceName = resourceName;
+    m_ratio = platform::ArtDevicePixelRatio();
     return TRUE;
 }
 
@@ -28,23 +36,38 @@ BOOL CBitmap::CreateSolid(int width, int height, COLORREF colour)
     if (width <= 0 || height <= 0) return FALSE;
     auto img = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
     img->fill(ToQColor(colour));
+    m_resourceName.clear();
     m_image = std::move(img);
     return TRUE;
 }
 
-void CBitmap::DeleteObject() { m_image.reset(); }
-bool CBitmap::IsLoaded() const { return m_image != nullptr; }
+void CBitmap::DeleteObject()
+{
+    m_resourceName.clear();
+    m_image.reset();
+}
+
+bool CBitmap::IsLoaded() const { return m_image != nullptr || !m_resourceName.empty(); }
 
 int CBitmap::GetBitmap(BITMAP* bm) const
 {
-    if (!m_image) return 0;
-    const double dpr = m_image->devicePixelRatio();
-    bm->bmWidth = static_cast<int>(m_image->width() / dpr + 0.5);
-    bm->bmHeight = static_cast<int>(m_image->height() / dpr + 0.5);
+    const QImage* image = Image();
+    if (!image) return 0;
+    const double dpr = image->devicePixelRatio();
+    bm->bmWidth = static_cast<int>(image->width() / dpr + 0.5);
+    bm->bmHeight = static_cast<int>(image->height() / dpr + 0.5);
     return static_cast<int>(sizeof(BITMAP));
 }
 
-const QImage* CBitmap::Image() const { return m_image.get(); }
+const QImage* CBitmap::Image() const
+{
+    if (!m_image && !m_resourceName.empty()) {
+        QImage img;
+        if (platform::LoadImageResource(m_resourceName.c_str(), m_ratio, &img))
+            m_image = std::make_unique<QImage>(std::move(img));
+    }
+    return m_image.get();
+}
 
 // ---- CBrush -----------------------------------------------------------------------------------
 
@@ -59,10 +82,6 @@ void CBrush::DeleteObject() { m_created = false; }
 
 // ---- CDC --------------------------------------------------------------------------------------
 
-CDC::CDC() = default;
-CDC::CDC(QPainter* painter) : m_painter(painter) {}
-CDC::~CDC() = default;
-
 BOOL CDC::CreateCompatibleDC(CDC*) { return TRUE; }
 
 CBitmap* CDC::SelectObject(CBitmap* bitmap)
@@ -72,6 +91,106 @@ CBitmap* CDC::SelectObject(CBitmap* bitmap)
     return old;
 }
 
+// The pixels a raster painter draws into, when whole images can be copied there directly: the
+// painter maps logical to device pixels by one uniform scale and a whole-pixel shift, paints
+// opaque, and its device is a 32-bit image. A copy row by row runs on the calling thread; Qt's
+// own image drawing splits larger areas, and every area under a clip of several rectangles, into
+// pieces for its thread pool, which costs more than it saves at the size of a card.
+struct CDC::Target {
+    QTransform transform;  // the painter's, when the target was found
+    uchar* bits = nullptr;
+    qsizetype bytesPerLine = 0;
+    double scale = 1.0;
+    double dx = 0, dy = 0;
+    QRegion clip;  // device pixels: the painter's clip, the system clip and the image's bounds
+
+    // The device rectangle of a logical one; false when its edges fall between device pixels.
+    bool Map(const QRectF& r, QRect* out) const
+    {
+        const double x0 = r.left() * scale + dx, y0 = r.top() * scale + dy;
+        const double x1 = r.right() * scale + dx, y1 = r.bottom() * scale + dy;
+        const double ix0 = std::round(x0), iy0 = std::round(y0), ix1 = std::round(x1), iy1 = std::round(y1);
+        constexpr double eps = 1e-6;
+        if (std::abs(x0 - ix0) > eps || std::abs(y0 - iy0) > eps || std::abs(x1 - ix1) > eps ||
+            std::abs(y1 - iy1) > eps)
+            return false;
+        *out = QRect(QPoint(static_cast<int>(ix0), static_cast<int>(iy0)),
+                     QPoint(static_cast<int>(ix1) - 1, static_cast<int>(iy1) - 1));
+        return true;
+    }
+};
+
+namespace {
+
+bool IsOpaque32(QImage::Format f)
+{
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied || f == QImage::Format_ARGB32;
+}
+
+bool FindDeviceTarget(QPainter* painter, CDC::Target* t)
+{
+    QPaintEngine* engine = painter->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster) return false;
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image) return false;
+    auto* image = static_cast<QImage*>(device);
+    if (!IsOpaque32(image->format()) || image->isNull()) return false;
+    const QTransform m = painter->deviceTransform();
+    if (m.type() > QTransform::TxScale || m.m11() != m.m22() || m.m11() <= 0) return false;
+    t->transform = m;
+    t->scale = m.m11();
+    t->dx = m.dx();
+    t->dy = m.dy();
+    // The painter is already drawing into these pixels; its engine holds them without a copy, so
+    // the bits are reached without detaching the image from it.
+    t->bits = const_cast<uchar*>(image->constBits());
+    t->bytesPerLine = image->bytesPerLine();
+    QRegion clip(image->rect());
+    if (painter->hasClipping()) {
+        const QRegion logical = painter->clipRegion();
+        QRegion mapped;
+        for (const QRect& r : logical) {
+            QRect d;
+            if (!t->Map(QRectF(r), &d)) return false;
+            mapped += d;
+        }
+        clip &= mapped;
+    }
+    const QRegion system = engine->systemClip();
+    if (!system.isEmpty()) clip &= system;
+    t->clip = clip;
+    return true;
+}
+
+}  // namespace
+
+CDC::CDC() = default;
+CDC::CDC(QPainter* painter) : m_painter(painter) {}
+CDC::~CDC() = default;
+
+void CDC::ClipChanged()
+{
+    m_target.reset();
+    m_targetKnown = false;
+}
+
+const CDC::Target* CDC::DirectTarget()
+{
+    // Only an opaque copy may bypass the painter.
+    const QPainter::CompositionMode mode = m_painter->compositionMode();
+    if (m_painter->opacity() < 1.0 ||
+        (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source))
+        return nullptr;
+    // A painter whose transform changed since (a tool drawing at an offset) is looked at again.
+    if (m_targetKnown && m_target && m_target->transform != m_painter->deviceTransform()) ClipChanged();
+    if (!m_targetKnown) {
+        m_targetKnown = true;
+        auto t = std::make_unique<Target>();
+        if (FindDeviceTarget(m_painter, t.get())) m_target = std::move(t);
+    }
+    return m_target.get();
+}
+
 BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, DWORD)
 {
     if (!m_painter || !src || !src->m_selected || !src->m_selected->Image()) return FALSE;
@@ -79,13 +198,34 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int yS
     const double dpr = img.devicePixelRatio();
     // Source rectangle in device pixels of the image; the target in logical pixels.
     const QRectF source(xSrc * dpr, ySrc * dpr, width * dpr, height * dpr);
+    const QRectF target(x, y, width, height);
+
+    // A whole-pixel source (its edges on the image's pixels, toRect rounding nothing off) inside
+    // an opaque image of the device's own ratio.
+    const bool wholeSource = source.toAlignedRect() == source.toRect() && img.rect().contains(source.toRect());
+    const Target* dev = DirectTarget();
+    QRect deviceRect;
+    if (dev && wholeSource && IsOpaque32(img.format()) && !img.hasAlphaChannel() && dev->scale == dpr &&
+        dev->Map(target, &deviceRect)) {
+        // The image has as many pixels as its place on the device: a plain copy of the rows.
+        const QPoint shift = source.toRect().topLeft() - deviceRect.topLeft();
+        for (const QRect& part : dev->clip.intersected(deviceRect)) {
+            const qsizetype bytes = qsizetype(part.width()) * 4;
+            for (int row = part.top(); row <= part.bottom(); ++row) {
+                const uchar* from = img.constScanLine(row + shift.y()) + qsizetype(part.left() + shift.x()) * 4;
+                std::memcpy(dev->bits + row * dev->bytesPerLine + qsizetype(part.left()) * 4, from, bytes);
+            }
+        }
+        return TRUE;
+    }
+
     // An image drawn for another pixel ratio than the target's (a window moved to a screen of
     // another ratio, a 1x sheet of 2x images) is resampled smoothly rather than by dropping pixels.
-    const QPaintDevice* dev = m_painter->device();
-    const bool resample = dev && dev->devicePixelRatioF() != dpr;
+    const QPaintDevice* pd = m_painter->device();
+    const bool resample = pd && pd->devicePixelRatioF() != dpr;
     const bool smooth = m_painter->testRenderHint(QPainter::SmoothPixmapTransform);
     if (resample && !smooth) m_painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    m_painter->drawImage(QRectF(x, y, width, height), img, source);
+    m_painter->drawImage(target, img, source);
     if (resample && !smooth) m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     return TRUE;
 }
@@ -93,7 +233,20 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int yS
 void CDC::FillSolidRect(const CRect& rect, COLORREF colour)
 {
     if (!m_painter) return;
-    m_painter->fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), ToQColor(colour));
+    const QRect area(rect.left, rect.top, rect.Width(), rect.Height());
+    const Target* dev = DirectTarget();
+    QRect deviceRect;
+    if (dev && dev->Map(QRectF(area), &deviceRect)) {
+        const quint32 pixel = 0xff000000u | (quint32(GetRValue(colour)) << 16) | (quint32(GetGValue(colour)) << 8) |
+                              quint32(GetBValue(colour));
+        for (const QRect& part : dev->clip.intersected(deviceRect))
+            for (int row = part.top(); row <= part.bottom(); ++row) {
+                auto* line = reinterpret_cast<quint32*>(dev->bits + row * dev->bytesPerLine) + part.left();
+                std::fill_n(line, part.width(), pixel);
+            }
+        return;
+    }
+    m_painter->fillRect(area, ToQColor(colour));
 }
 
 int CDC::GetClipBox(CRect* rect) const
@@ -128,6 +281,7 @@ CImageDC::~CImageDC()
 void CImageDC::SetClip(const CRect& rect)
 {
     m_painter->setClipRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
+    ClipChanged();
 }
 
 COLORREF CImageDC::GetPixel(int x, int y) const

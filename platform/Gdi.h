@@ -24,7 +24,8 @@ public:
     CBitmap& operator=(const CBitmap&) = delete;
 
     // Loads the named image of the program's bitmap resources ("CARD1" ... "CARDBACK").
-    // FALSE when there is no such resource; the object then stays empty.
+    // FALSE when there is no such resource; the object then stays empty. The pixels are drawn
+    // the first time they are asked for, at the device pixel ratio in force at the load.
     BOOL LoadBitmap(const char* resourceName);
     // Makes a plain image of the given logical size filled with one colour (tests, tools).
     BOOL CreateSolid(int width, int height, COLORREF colour);
@@ -33,11 +34,15 @@ public:
     // Fills in the image's size in logical pixels; returns the number of bytes filled, 0 when empty.
     int GetBitmap(BITMAP* bm) const;
 
-    // The pixels, at the screen's device pixel ratio (platform use).
+    // The pixels, at the screen's device pixel ratio (platform use); null when empty.
     const QImage* Image() const;
+    // Whether the pixels have been drawn yet (a loaded image draws them at its first use).
+    bool IsDrawn() const { return m_image != nullptr; }
 
 private:
-    std::unique_ptr<QImage> m_image;
+    std::string m_resourceName;  // the resource to draw the pixels from, until they are drawn
+    double m_ratio = 1.0;
+    mutable std::unique_ptr<QImage> m_image;
 };
 
 class CBrush {
@@ -76,10 +81,20 @@ public:
     int GetClipBox(CRect* rect) const;
 
     QPainter* Painter() const { return m_painter; }
+    struct Target;  // platform use
 
 protected:
+    // The painter's clip is read at the first drawing call; a surface that changes the clip
+    // afterwards calls ClipChanged.
+    void ClipChanged();
+
     QPainter* m_painter = nullptr;
     CBitmap* m_selected = nullptr;
+
+private:
+    std::unique_ptr<Target> m_target;  // where images are copied directly, once known
+    bool m_targetKnown = false;
+    const Target* DirectTarget();
 };
 
 // An offscreen surface of its own size, for the card sheet, benchmarks and tests.

@@ -12,15 +12,30 @@
 
 namespace platform {
 
+namespace {
+// The icon is also asked for by its number, as a dialog's icon control names it.
+std::string Key(const char* name)
+{
+    std::string key = name;
+    if (key == "128" || key == "#128") key = "IDR_MAINFRAME";
+    return key;
+}
+}  // namespace
+
+bool HasImageResource(const char* name) { return name && HasArt(Key(name)); }
+
 bool LoadImageResource(const char* name, QImage* out)
 {
+    return LoadImageResource(name, ArtDevicePixelRatio(), out);
+}
+
+bool LoadImageResource(const char* name, double ratio, QImage* out)
+{
     if (!name || !out) return false;
-    std::string key = name;
-    // The icon is also asked for by its number, as a dialog's icon control names it.
-    if (key == "128" || key == "#128") key = "IDR_MAINFRAME";
+    const std::string key = Key(name);
+    if (ratio < 1.0) ratio = 1.0;
 
     static std::map<std::pair<std::string, double>, QImage> cache;
-    const double ratio = ArtDevicePixelRatio();
     const auto id = std::make_pair(key, ratio);
     auto it = cache.find(id);
     if (it == cache.end()) {

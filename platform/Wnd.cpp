@@ -436,6 +436,9 @@ void CWnd::PaintArea(CDC* dc, const CRect& area)
     dc->FillSolidRect(area, m_background);
     OnPaint(dc);
     ClearPendingInvalidations();
+    auto* frame = dynamic_cast<CFrameWnd*>(this);
+    if (!frame) frame = GetParentFrame();
+    if (frame) frame->OnFirstPaint();
 }
 
 // ---- CDocument ----------------------------------------------------------------------------------
@@ -652,6 +655,7 @@ struct CFrameWnd::FrameParts {
     std::vector<std::pair<QPointer<QAction>, UINT>> items;
     CDocument* document = nullptr;                 // the document named at creation
     CSize minViewSize;                             // the pane's smallest client area
+    bool iconPending = false;                      // the window's icon waits for the first paint
 };
 
 CFrameWnd::CFrameWnd() = default;
@@ -766,8 +770,9 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, CCreateContext* context)
     auto* closeKey = new QShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key_F4)), window);
     QObject::connect(closeKey, &QShortcut::activated, window, [window] { window->close(); });
 
-    QImage icon;
-    if (platform::LoadImageResource("IDR_MAINFRAME", &icon)) window->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+    // The icon is drawn once the first frame is on the screen (OnFirstPaint): the player waits
+    // for the table, not for the icon.
+    m_parts->iconPending = true;
 
     // The default main-window placement: three quarters of the screen, in from its corner.
     CRect rect(0, 0, 640, 480);
@@ -791,6 +796,18 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, CCreateContext* context)
     RecalcLayout();
     OnUpdateFrameTitle();
     return TRUE;
+}
+
+void CFrameWnd::OnFirstPaint()
+{
+    if (!m_parts || !m_parts->iconPending || !m_state || !m_state->frameWindow) return;
+    m_parts->iconPending = false;
+    // Queued behind the paint, so the frame reaches the screen first.
+    QWidget* window = m_state->frameWindow;
+    QTimer::singleShot(0, window, [window] {
+        QImage icon;
+        if (platform::LoadImageResource("IDR_MAINFRAME", &icon)) window->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+    });
 }
 
 void CFrameWnd::RegisterChild(CWnd* child)

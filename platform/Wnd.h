@@ -348,6 +348,9 @@ public:
 
     void RegisterChild(CWnd* child);
     void UnregisterChild(CWnd* child);
+    // Platform use: the frame or one of its windows has painted; the first time, the window's
+    // icon is drawn and set once the paint has reached the screen.
+    void OnFirstPaint();
 
     DECLARE_MESSAGE_MAP()
 

@@ -182,9 +182,24 @@ TEST_F(FrameTest, MenuBarHoldsTheResourceMenuWithExactTexts)
     for (QAction* a : FindMenu(m_frame, "&View")->actions()) view << (a->isSeparator() ? QString("-") : a->text());
     EXPECT_EQ(view, (QStringList{"Klondike", "Cruel", "Golf", "Spider", "Freecell", "-", "HiScores", "-", "&Status Bar"}));
 
+}
+
+// The icon is drawn after the first frame has been painted, not before the window shows.
+TEST_F(FrameTest, TheWindowIconFollowsTheFirstPaint)
+{
+    QWidget* window = m_frame->GetWindowWidget();
+    EXPECT_TRUE(window->windowIcon().isNull());
+    m_frame->ShowWindow(TRUE);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    for (int i = 0; i < 50 && m_view->m_paints == 0; ++i) QTest::qWait(10);
+    ASSERT_GT(m_view->m_paints, 0);
+    for (int i = 0; i < 50 && window->windowIcon().isNull(); ++i) QTest::qWait(10);
     QImage icon;
     ASSERT_TRUE(platform::LoadImageResource("IDR_MAINFRAME", &icon));
-    EXPECT_FALSE(m_frame->GetWindowWidget()->windowIcon().isNull());
+    const QIcon shown = window->windowIcon();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixmap(QSize(256, 256)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              icon.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 TEST_F(FrameTest, CommandsTakeTheRouteViewDocumentFrameApplication)

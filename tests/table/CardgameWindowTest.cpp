@@ -1,6 +1,9 @@
 // The table base in a window: its class and colour, repaint areas, the clock's timer, the posted
 // new deal after a won double-click, and the painted table.
 #include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
 #include <QTest>
 
 #include <string>
@@ -220,6 +223,61 @@ TEST_F(WindowTableTest, MovedCardsKeepTheirOldRectanglesUntilTheNextPaint)
     t.PaintArea(&dc, CRect(0, 0, 800, 600));
     EXPECT_EQ(t.m_col2->GetTop()->m_rect, CRect(100, 150, 171, 246));
     EXPECT_EQ(ImageAt(dc.GetPixel(100, 150)), "Qd");
+}
+
+// What the window shows after painting the invalidated areas, clipped as a paint event is: the
+// whole client area when 'whole' is set, else the areas invalidated since the last paint.
+void PaintAsTheWindowDoes(CCardgame& view, QImage* shown, bool whole)
+{
+    CRect client;
+    view.GetClientRect(&client);
+    QRegion region;
+    if (whole)
+        region = QRect(0, 0, client.Width(), client.Height());
+    else
+        for (const auto& inv : view.PendingInvalidations())
+            region += QRect(inv.rect.left, inv.rect.top, inv.rect.Width(), inv.rect.Height());
+    QPainter painter(shown);
+    painter.setClipRegion(region);
+    CDC dc(&painter);
+    const QRect b = region.boundingRect();
+    view.PaintArea(&dc, CRect(b.left(), b.top(), b.left() + b.width(), b.top() + b.height()));
+}
+
+// With the real card images: a drag that repaints only the areas the lifted cards leave and enter,
+// step after step, leaves the window showing what a paint of the whole table shows.
+TEST(WindowTableDrag, RepaintingTheDragAreasShowsWhatAWholePaintShows)
+{
+    pt::SetTickCount(1'000'000);
+    CTestTable t;
+    ASSERT_TRUE(t.Create(nullptr, CRect(0, 0, 600, 500), AFX_IDW_PANE_FIRST));
+    t.Set(t.m_col1, "Ks* Qd Jc Th 9s");
+    t.Set(t.m_col2, "2h 3c");
+    t.Set(t.m_waste, "Ad 5s 7h");
+    t.Set(t.m_home1, "Ac");
+    QImage shown(600, 500, QImage::Format_RGB32);
+    shown.fill(Qt::black);
+    PaintAsTheWindowDoes(t, &shown, true);
+    const QImage before = shown;
+
+    t.OnLButtonDown(0, {20, 200});  // lifts Jc, Th and 9s
+    ASSERT_TRUE(t.m_dragging);
+    for (int step = 1; step <= 12; ++step) {
+        t.OnMouseMove(0, {20 + 9 * step, 200 + (step % 4) * 7 - 5 * step});
+        ASSERT_FALSE(t.PendingInvalidations().empty());
+        PaintAsTheWindowDoes(t, &shown, false);
+    }
+    QImage whole(600, 500, QImage::Format_RGB32);
+    whole.fill(Qt::black);
+    PaintAsTheWindowDoes(t, &whole, true);
+    EXPECT_NE(shown, before);  // the cards did move on the screen
+    EXPECT_EQ(shown, whole);
+
+    t.OnLButtonUp(0, {20 + 9 * 12, 200});
+    PaintAsTheWindowDoes(t, &shown, false);
+    PaintAsTheWindowDoes(t, &whole, true);
+    EXPECT_EQ(shown, whole);
+    pt::UseRealTickCount();
 }
 
 }  // namespace
