@@ -1513,7 +1513,9 @@ def scenario_package(s):
     check(all(not entries for i, (_, entries) in enumerate(tables) if i != 2),
           "a table besides Golf's holds entries")
     written = files_under(home)
-    check(written == [".local/share/brevanto/Scores.dat"], f"the home holds {written}")
+    # The score file and the empty lock file that every save takes.
+    check(written == [".local/share/brevanto/Scores.dat", ".local/share/brevanto/Scores.lock"],
+          f"the home holds {written}")
     own_after = files_under(own_folder)
     check(own_after == own_before, f"files appeared beside the program: "
           f"{sorted(set(own_after) - set(own_before))}")
