@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -134,6 +135,23 @@ public:
     void accept() override
     {
         if (m_owner->IsOpen()) m_owner->ClickButton(IDOK);
+    }
+
+    // The arrow keys on a button move within its group, as in every dialog of the desktop's
+    // older toolkits, so that a group of buttons without tab stops of their own can be reached
+    // from the keyboard. Edit fields and lists keep their arrows.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const int k = key->key();
+            const bool arrow = k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Left || k == Qt::Key_Right;
+            if (arrow && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                m_owner->MoveFocusInGroup(k == Qt::Key_Down || k == Qt::Key_Right);
+                return true;  // not on to the button's own arrow handling, which walks the tab stops
+            }
+        }
+        return QDialog::eventFilter(watched, event);
     }
 
 private:
@@ -313,6 +331,8 @@ QWidget* CDialog::CreateWidget(QWidget* parentWidget)
         control.widget->setGeometry(r);
         if (TakesFocus(c.kind))
             control.widget->setFocusPolicy(IsTabStop(controls->tabStopsMarked, c) ? Qt::StrongFocus : Qt::ClickFocus);
+        if (c.kind == ControlKind::PushButton || c.kind == ControlKind::DefPushButton || c.kind == ControlKind::RadioButton)
+            control.widget->installEventFilter(dialog);
         controls->controls.push_back(std::move(control));
     }
 
@@ -441,6 +461,32 @@ void CDialog::ClickButton(int id)
         OnCancel();
     else if (id > 0)
         OnCmdMsg(static_cast<UINT>(id), nullptr);
+}
+
+bool CDialog::MoveFocusInGroup(bool forward)
+{
+    if (!m_controls) return false;
+    auto& list = m_controls->controls;
+    const QWidget* focused = m_controls->dialog->focusWidget();
+    size_t at = 0;
+    while (at < list.size() && list[at].widget != focused) ++at;
+    if (at == list.size()) return false;
+    // The group runs from the control that starts it (WS_GROUP, or the first) to the next start.
+    size_t first = at;
+    while (first > 0 && !(list[first].desc.style & platform::WS_GROUP)) --first;
+    size_t end = at + 1;
+    while (end < list.size() && !(list[end].desc.style & platform::WS_GROUP)) ++end;
+    const size_t size = end - first;
+    for (size_t step = 1; step < size; ++step) {
+        const size_t i = first + (at - first + (forward ? step : size - step)) % size;
+        Controls::Control& c = list[i];
+        if (!TakesFocus(c.desc.kind) || !c.widget->isEnabled() || !c.widget->isVisible()) continue;
+        c.widget->setFocus(Qt::TabFocusReason);
+        if (c.desc.kind == ControlKind::RadioButton && (c.desc.style & 0xF) == platform::BS_AUTORADIOBUTTON)
+            ClickButton(c.desc.id);
+        return true;
+    }
+    return false;
 }
 
 std::vector<std::string> CDialog::ShownTexts() const

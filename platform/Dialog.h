@@ -45,6 +45,10 @@ public:
     // ON_COMMAND entry for it; a radio button becomes its group's choice. Used by the dialog's
     // own buttons and by the modal test seam.
     void ClickButton(int id);
+    // The arrow keys in a dialog: the focus moves to the next (or previous) control of the focused
+    // control's group that can take it, round within the group, and a radio button so reached
+    // becomes the choice. False when the focus lies outside the controls or nothing else is there.
+    bool MoveFocusInGroup(bool forward);
     bool IsOpen() const { return m_open; }
     UINT GetTemplateId() const { return m_templateId; }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <queue>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -264,6 +265,51 @@ TEST_F(SpiderTest, EscapeOrTheCloseBoxOnTheShownDialogDealsOneSuit)
         for (auto& column : V().m_columns)
             for (auto& card : column->m_cards) ASSERT_EQ(card->m_value / 13, 3) << CardText(card->m_value);
         EXPECT_EQ(V().m_stock->GetCount(), 50);
+    }
+    pt::InstallModalScript();
+}
+
+// The real dialog from the keyboard alone: the arrows move from OK into the group of the three
+// buttons, round within it, pressing each one reached in; Return then confirms that choice.
+TEST_F(SpiderTest, TheArrowKeysChooseTheSuitsOnTheShownDialog)
+{
+    pt::RemoveModalScript();
+    struct Case {
+        const char* name;
+        std::vector<Qt::Key> keys;  // before Return
+        std::set<int> suits;
+    };
+    const Case cases[] = {
+        {"Up: the last button", {Qt::Key_Up}, {0, 1, 2, 3}},
+        {"Up, Up", {Qt::Key_Up, Qt::Key_Up}, {2, 3}},
+        {"Down: round to the first", {Qt::Key_Down}, {3}},
+        {"Left, Left, Right", {Qt::Key_Left, Qt::Key_Left, Qt::Key_Right}, {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool sawDialog = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog) return;
+            sawDialog = true;
+            // Keys go where the dialog's focus is, as the window system sends them.
+            const auto focused = [dialog] { return dialog->focusWidget() ? dialog->focusWidget() : dialog; };
+            for (Qt::Key key : c.keys) QTest::keyClick(focused(), key);
+            QTest::keyClick(focused(), Qt::Key_Return);
+        });
+        QObject scope;
+        QTimer::singleShot(5000, &scope, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) dialog->hide();
+        });
+        CPile::SeedShufflesFrom(9);
+        V().OnNewGame();
+
+        EXPECT_TRUE(sawDialog);
+        std::set<int> suits;
+        for (auto& column : V().m_columns)
+            for (auto& card : column->m_cards) suits.insert(card->m_value / 13);
+        for (auto& card : V().m_stock->m_cards) suits.insert(card->m_value / 13);
+        EXPECT_EQ(suits, c.suits);
     }
     pt::InstallModalScript();
 }
