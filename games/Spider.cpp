@@ -72,6 +72,7 @@ CSpider::CSpider()
     m_completed = AddPile(PILE_ROW);
     // Up to eight runs of thirteen lie in the row: half the row step keeps them on the table.
     m_completed->m_upOffset /= 2;
+    m_completed->m_placeName = "Completed runs";
     for (CPile*& column : m_columns) column = AddPile(PILE_COLUMN);
     m_firstHome = CPilePos();
 

@@ -2,6 +2,7 @@
 // One pile of cards, owning them bottom first.
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "table/Card.h"
 #include "table/CardMove.h"
@@ -28,6 +29,7 @@ public:
     int m_upOffset;             // fan step after a face-up card
     CCardList m_cards;          // bottom first, top last
     CRect m_rect;               // the first card's position; the hit and repaint area
+    std::string m_placeName;    // what the pile is called to a player, where its kind does not say it
 
     void Fill(int decks, int suitMask, int excludedRank);
     void Shuffle();

@@ -374,6 +374,8 @@ std::string CTableCursor::PlaceName()
         ++ofKind;
         if (pile.get() == m_pile) number = ofKind;
     }
+    // A pile of a kind that stands for different places in different games carries its own name.
+    if (!m_pile->m_placeName.empty()) return m_pile->m_placeName;
     std::string name;
     switch (m_pile->m_kind) {
     case PILE_STOCK: name = "Stock"; break;

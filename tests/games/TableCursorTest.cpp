@@ -315,6 +315,28 @@ TEST(TableCursorPaint, TheFrameShowsOnEveryTableColour)
     frameOn(spider);
 }
 
+// A screen reader hears each game's own places: Spider's row of completed runs is no waste, and
+// Freecell's row piles are its cells.
+TEST(TableCursorNames, EachGameNamesItsOwnPlaces)
+{
+    SeamGuard seams;
+    CSpider spider;  // its suit dialog, unanswered, keeps the one suit
+    spider.Create(nullptr, CRect(0, 0, 800, 600), AFX_IDW_PANE_FIRST);
+    CKeyMoves spiderKeys(spider);
+    spiderKeys.GoTo(spider.m_completed);
+    EXPECT_EQ(spider.GetAccessibleName(), "Completed runs");
+    spiderKeys.GoTo(spider.m_stock);
+    EXPECT_EQ(spider.GetAccessibleName(), "Stock");
+
+    CFreecell freecell;
+    freecell.Create(nullptr, CRect(0, 0, 800, 600), AFX_IDW_PANE_FIRST);
+    CKeyMoves freecellKeys(freecell);
+    freecellKeys.GoTo(freecell.m_cells[2]);
+    EXPECT_EQ(freecell.GetAccessibleName(), "Cell 3");
+    freecellKeys.GoTo(freecell.m_homes[0]);
+    EXPECT_EQ(freecell.GetAccessibleName(), "Home 1");
+}
+
 // A hostile player: random cursor and action keys, mouse presses and drags, undos and new deals
 // in any order, also with cards held by the keys or by the mouse. The table stays one whole deck,
 // nothing stays lifted once no drag is on, and the cursor always stands on a card of its pile.
