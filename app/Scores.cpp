@@ -18,6 +18,7 @@
 #include "app/Brevanto.h"
 #include "platform/App.h"
 #include "platform/File.h"
+#include "scores/Cp1252.h"
 #include "scores/ScoreFile.h"
 
 namespace {
@@ -112,10 +113,12 @@ void CBrevantoApp::SaveScores()
         CHiScoreDlg& table = m_hiScoreTables[i];
         // A reset empties the table as the player saw it; a score another copy saved since
         // stays.
+        // A name this run typed is compared as the file holds it, in Windows-1252.
         CHiScoreList& fileEntries = tables.m_entries[i];
         for (const CHiScoreEntry& gone : table.m_resetEntries) {
-            const auto match = std::find_if(fileEntries.begin(), fileEntries.end(), [&gone](const auto& e) {
-                return e->m_name == gone.m_name && e->m_score == gone.m_score && e->m_seconds == gone.m_seconds;
+            const std::string name = Utf8FromCp1252(Cp1252FromUtf8(gone.m_name));
+            const auto match = std::find_if(fileEntries.begin(), fileEntries.end(), [&](const auto& e) {
+                return e->m_name == name && e->m_score == gone.m_score && e->m_seconds == gone.m_seconds;
             });
             if (match != fileEntries.end()) fileEntries.erase(match);
         }

@@ -593,6 +593,15 @@ TEST_F(ScoresTest, AResetKeepsAScoreAnotherCopySavedSince)
     Win(theApp.m_hiScoreTables[2], "gil", 40, 4);
     theApp.SaveScores();
     EXPECT_EQ(TableOf(klondike), (Table{"ann", {{"ann", 300, 10}, {"cy", 250, 25}}}));
+
+    // An entry of this run whose name the file holds in Windows-1252 ("?" for a character it
+    // lacks) goes by the reset too.
+    Win(klondike, "Zo\u00eb \u263a", 260, 26);
+    theApp.SaveScores();
+    ResetThroughTheList(klondike);
+    Win(theApp.m_hiScoreTables[2], "gil", 30, 3);
+    theApp.SaveScores();
+    EXPECT_EQ(TableOf(klondike), (Table{"Zo\u00eb \u263a", {}}));
 }
 
 // A save beyond the process's file-size limit: the program is not ended by the limit's signal,
