@@ -11,12 +11,14 @@
 // the file lacks are ranked into their tables, at start and at every save. A save then removes
 // the leftovers that it merged or found damaged, once they are old enough that no copy can still
 // be writing them.
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "app/Brevanto.h"
 #include "platform/App.h"
 #include "platform/File.h"
+#include "scores/Cp1252.h"
 #include "scores/ScoreFile.h"
 
 namespace {
@@ -109,7 +111,17 @@ void CBrevantoApp::SaveScores()
 
     for (int i = 0; i < kScoreTableCount; ++i) {
         CHiScoreDlg& table = m_hiScoreTables[i];
-        if (table.m_bResetUnsaved) tables.m_entries[i].clear();
+        // A reset empties the table as the player saw it; a score another copy saved since
+        // stays.
+        // A name this run typed is compared as the file holds it, in Windows-1252.
+        CHiScoreList& fileEntries = tables.m_entries[i];
+        for (const CHiScoreEntry& gone : table.m_resetEntries) {
+            const std::string name = Utf8FromCp1252(Cp1252FromUtf8(gone.m_name));
+            const auto match = std::find_if(fileEntries.begin(), fileEntries.end(), [&](const auto& e) {
+                return e->m_name == name && e->m_score == gone.m_score && e->m_seconds == gone.m_seconds;
+            });
+            if (match != fileEntries.end()) fileEntries.erase(match);
+        }
         for (const CHiScoreEntry& entry : table.m_unsaved)
             RankEntry(tables.m_entries[i], std::make_unique<CHiScoreEntry>(entry));
         if (!table.m_unsaved.empty() || table.m_bResetUnsaved) tables.m_lastName[i] = table.m_lastName;
@@ -129,5 +141,6 @@ void CBrevantoApp::SaveScores()
         table.m_lastName = tables.m_lastName[i];
         table.m_unsaved.clear();
         table.m_bResetUnsaved = false;
+        table.m_resetEntries.clear();
     }
 }

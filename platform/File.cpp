@@ -158,6 +158,12 @@ bool WriteEmptyFile(const std::string& path)
     return file.fd >= 0;
 }
 
+bool FileHoldsData(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
+}
+
 std::string FileNameOf(const std::string& path)
 {
     const auto slash = path.rfind('/');

@@ -33,6 +33,8 @@ bool WriteFileAtomic(const std::string& path, const std::vector<unsigned char>& 
 bool FileCanBeRead(const std::string& path);
 // Creates an empty file, or empties an existing one; false when it cannot be written.
 bool WriteEmptyFile(const std::string& path);
+// Whether a file of that name exists and holds at least one byte.
+bool FileHoldsData(const std::string& path);
 // The last part of a path: the name of the file without its folder.
 std::string FileNameOf(const std::string& path);
 

@@ -473,7 +473,11 @@ void CDocument::SetPathName(const std::string& path)
 void CDocument::OnFileSave()
 {
     std::string path = m_pathName;
-    if (path.empty()) {
+    // A save writes the document's file empty. Only a file that holds nothing, the kind a save
+    // leaves, is written again without asking: a file made the document's by Open may be any
+    // file with content of its own (the score file, a letter), and emptying it unasked loses it.
+    if (path.empty() || platform::FileHoldsData(path)) {
+        path.clear();
         AfxCancelMouseHolder();
         const platform::ScriptedAnswer scripted = platform::ScriptFileDialog("Save As", &path);
         if (!scripted.scripted) {

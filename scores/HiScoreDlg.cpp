@@ -126,6 +126,7 @@ void CHiScoreDlg::OnReset()
 {
     // The file keeps the old entries until the next new hi score of the run is saved.
     if (AfxMessageBox("Reset Hi scores??", MB_YESNO) != IDYES) return;
+    for (const auto& entry : m_entries) m_resetEntries.push_back(*entry);
     DeleteEntries();
     m_unsaved.clear();
     m_bResetUnsaved = true;

@@ -23,6 +23,9 @@ public:
     // then, so a save that failed is made good by a later one.
     std::vector<CHiScoreEntry> m_unsaved;
     bool m_bResetUnsaved = false;
+    // The entries the player saw go by a reset: the save takes these out of the file's table and
+    // keeps what another copy saved there meanwhile.
+    std::vector<CHiScoreEntry> m_resetEntries;
 
     // The table's record in the score file: written when storing; when loading, the name read
     // replaces m_lastName and the entries read are appended.

@@ -605,14 +605,42 @@ TEST_F(FrameTest, SaveWritesAnEmptyFileAndAsksOnlyOnce)
     EXPECT_EQ(m_frame->GetWindowText(), "game.brv - Brevanto");
     ASSERT_EQ(platform::testing::ShownModals().size(), 1u);
 
-    {
-        QFile f(QString::fromStdString(path));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("junk");
-    }
     m_frame->OnCommand(ID_FILE_SAVE);  // the same file, without asking
     EXPECT_EQ(platform::testing::ShownModals().size(), 1u);
     EXPECT_EQ(QFile(QString::fromStdString(path)).size(), 0);
+    EXPECT_EQ(platform::testing::UnansweredCount(), 0);
+}
+
+// Open makes any readable file the document's; a save must not then empty it without asking.
+// Ctrl+O on the score file followed by Ctrl+S would otherwise wipe every hi score.
+TEST_F(FrameTest, SaveAsksBeforeEmptyingAFileThatHoldsData)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("Scores.dat").toStdString();
+    {
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("scores");
+    }
+    platform::testing::InstallModalScript();
+    platform::testing::ClearShownModals();
+    platform::testing::AnswerFileDialog(path);
+    m_doc.OnFileOpen();
+    ASSERT_EQ(m_doc.GetPathName(), path);
+
+    platform::testing::AnswerFileDialog("");  // Cancel
+    m_frame->OnCommand(ID_FILE_SAVE);
+    ASSERT_EQ(platform::testing::ShownModals().size(), 2u) << "saved over the opened file unasked";
+    EXPECT_EQ(QFile(QString::fromStdString(path)).size(), 6);
+    EXPECT_EQ(m_doc.GetPathName(), path);
+
+    // A name chosen in the dialog is written as ever.
+    const std::string other = dir.filePath("game.brv").toStdString();
+    platform::testing::AnswerFileDialog(other);
+    m_frame->OnCommand(ID_FILE_SAVE);
+    EXPECT_EQ(QFile(QString::fromStdString(path)).size(), 6);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(other)));
+    EXPECT_EQ(m_doc.GetPathName(), other);
     EXPECT_EQ(platform::testing::UnansweredCount(), 0);
 }
 

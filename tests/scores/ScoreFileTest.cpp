@@ -465,6 +465,17 @@ void Win(CHiScoreDlg& table, const std::string& name, int score, int seconds)
     table.m_unsaved.emplace_back(name, score, seconds);
 }
 
+// The player presses Reset in the table's list and answers Yes.
+void ResetThroughTheList(CHiScoreDlg& table)
+{
+    platform::testing::AnswerDialog([](CDialog& dlg) {
+        dlg.ClickButton(IDC_RESET);
+        dlg.ClickButton(IDOK);
+    });
+    platform::testing::AnswerMessageBox(IDYES);
+    table.DoModal();
+}
+
 // Several copies of the program on one score folder, each winning a deal and saving at the same
 // moment: every score is kept, whatever order the saves run in.
 TEST_F(ScoresTest, CopiesSavingAtOnceKeepEveryScore)
@@ -546,8 +557,7 @@ TEST_F(ScoresTest, ASaveMergesWithTheFileAsItIsNow)
     // A table reset in this run reaches the file at the next save, emptied as the player saw it;
     // the other tables stay as the file has them.
     WriteScoreFile(FileOf({expected[0], {}, {"gil", {{"gil", 50, 5}, {"ida", 45, 3}, {"hal", 40, 4}}}, {}, {}}));
-    theApp.m_hiScoreTables[0].DeleteEntries();
-    theApp.m_hiScoreTables[0].m_bResetUnsaved = true;
+    ResetThroughTheList(theApp.m_hiScoreTables[0]);
     Win(theApp.m_hiScoreTables[1], "cruel", 7, 70);
     theApp.SaveScores();
     EXPECT_EQ(ReadScoreFile(), FileOf({{"cy", {}},
@@ -555,6 +565,43 @@ TEST_F(ScoresTest, ASaveMergesWithTheFileAsItIsNow)
                                        {"gil", {{"gil", 50, 5}, {"ida", 45, 3}, {"hal", 40, 4}}},
                                        {},
                                        {}}));
+}
+
+// Two copies on one folder: one resets a table, and the other saves a new score there before the
+// first one's next save. The reset takes away what its player saw, not the other copy's score.
+TEST_F(ScoresTest, AResetKeepsAScoreAnotherCopySavedSince)
+{
+    WriteScoreFile(FileOf({{"ann", {{"ann", 300, 10}, {"bob", 200, 20}}}, {}, {}, {}, {}}));
+    theApp.LoadScores();
+    CHiScoreDlg& klondike = theApp.m_hiScoreTables[0];
+    ResetThroughTheList(klondike);
+    ASSERT_TRUE(klondike.m_entries.empty());
+
+    // The other copy, started with the same file, wins Klondike and saves.
+    WriteScoreFile(FileOf({{"cy", {{"ann", 300, 10}, {"cy", 250, 25}, {"bob", 200, 20}}}, {}, {}, {}, {}}));
+    // This copy's next save comes from a Golf win.
+    Win(theApp.m_hiScoreTables[2], "gil", 50, 5);
+    theApp.SaveScores();
+
+    const std::vector<Table> expected = {{"ann", {{"cy", 250, 25}}}, {}, {"gil", {{"gil", 50, 5}}}, {}, {}};
+    EXPECT_EQ(ReadScoreFile(), FileOf(expected));
+    EXPECT_EQ(TableOf(klondike), expected[0]);
+    EXPECT_EQ(MessageBoxTexts(), std::vector<std::string>{"Reset Hi scores??"});
+
+    // The reset is done with: a later save leaves the table as the file has it.
+    WriteScoreFile(FileOf({{"ann", {{"ann", 300, 10}, {"cy", 250, 25}}}, {}, {}, {}, {}}));
+    Win(theApp.m_hiScoreTables[2], "gil", 40, 4);
+    theApp.SaveScores();
+    EXPECT_EQ(TableOf(klondike), (Table{"ann", {{"ann", 300, 10}, {"cy", 250, 25}}}));
+
+    // An entry of this run whose name the file holds in Windows-1252 ("?" for a character it
+    // lacks) goes by the reset too.
+    Win(klondike, "Zo\u00eb \u263a", 260, 26);
+    theApp.SaveScores();
+    ResetThroughTheList(klondike);
+    Win(theApp.m_hiScoreTables[2], "gil", 30, 3);
+    theApp.SaveScores();
+    EXPECT_EQ(TableOf(klondike), (Table{"Zo\u00eb \u263a", {}}));
 }
 
 // A save beyond the process's file-size limit: the program is not ended by the limit's signal,

@@ -15,6 +15,7 @@ void ScoresTest::ResetTables()
         table.m_title = "Hi Scores";
         table.m_unsaved.clear();
         table.m_bResetUnsaved = false;
+        table.m_resetEntries.clear();
     }
 }
 
