@@ -18,10 +18,13 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <map>
 
 #include "platform/App.h"
+#include "platform/CardArt.h"
 #include "platform/File.h"
 #include "platform/ImageResources.h"
 #include "platform/Modal.h"
@@ -805,8 +808,12 @@ void CFrameWnd::OnFirstPaint()
     // Queued behind the paint, so the frame reaches the screen first.
     QWidget* window = m_state->frameWindow;
     QTimer::singleShot(0, window, [window] {
+        // Drawn for the window alone and handed over whole: the window keeps the only copy.
         QImage icon;
-        if (platform::LoadImageResource("IDR_MAINFRAME", &icon)) window->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+        if (platform::RenderArt("IDR_MAINFRAME", platform::ArtDevicePixelRatio(), &icon))
+            window->setWindowIcon(QIcon(QPixmap::fromImage(std::move(icon))));
+        // Start-up is over: the memory its passing work used goes back to the system.
+        malloc_trim(0);
     });
 }
 
