@@ -357,7 +357,7 @@ void DrawBack(QPainter* p)
     p->drawRoundedRect(field, 2.5, 2.5);
 
     p->save();
-    p->setClipRect(field.adjusted(1, 1, -1, -1), Qt::IntersectClip);
+    p->setClipRect(field.adjusted(1, 1, -1, -1));
     // A lattice of diamonds with a dot in each.
     p->setPen(QPen(line, 0.8));
     const double step = 6.0;
@@ -481,17 +481,13 @@ void PaintProgramIcon(QPainter* p, int size)
         p->setPen(Qt::NoPen);
         p->setBrush(QColor(0, 0, 0, 60));
         p->drawRoundedRect(QRectF(2.5, 2.5, W, H), kRadius, kRadius);
-        // Within whatever clip the caller set (the icon is drawn a band at a time).
-        p->save();
-        p->setClipPath(
-            [] {
-                QPainterPath clip;
-                clip.addRoundedRect(QRectF(0, 0, W, H), kRadius, kRadius);
-                return clip;
-            }(),
-            Qt::IntersectClip);
+        p->setClipPath([] {
+            QPainterPath clip;
+            clip.addRoundedRect(QRectF(0, 0, W, H), kRadius, kRadius);
+            return clip;
+        }());
         PaintCardArt(p, name);
-        p->restore();
+        p->setClipping(false);
         p->setPen(QPen(kEdge, 1.0));
         p->setBrush(Qt::NoBrush);
         p->drawRoundedRect(Outline(), kRadius, kRadius);
@@ -504,26 +500,7 @@ void PaintProgramIcon(QPainter* p, int size)
 
 namespace {
 double g_ratio = 0;  // 0: the screen's
-
-// Qt's raster engine hands a fill of many scan lines to a pool of worker threads. The icon is
-// the one large drawing, made once after the first frame; drawn a band of rows at a time, every
-// fill stays on the calling thread, and no pool of threads is started for it. Clipping to whole
-// device rows leaves every pixel as a single pass would make it.
-constexpr int kIconBandRows = 16;
-
-void PaintProgramIconInBands(QPainter* p, int deviceRows)
-{
-    const double ratio = p->device()->devicePixelRatioF();
-    const double width = p->device()->width() / ratio;
-    for (int top = 0; top < deviceRows; top += kIconBandRows) {
-        const int rows = std::min(kIconBandRows, deviceRows - top);
-        p->save();
-        p->setClipRect(QRectF(0, top / ratio, width, rows / ratio));
-        PaintProgramIcon(p, kIconSize);
-        p->restore();
-    }
 }
-}  // namespace
 
 void SetArtDevicePixelRatio(double ratio) { g_ratio = ratio > 0 ? ratio : 0; }
 
@@ -548,7 +525,7 @@ bool RenderArt(const std::string& name, double ratio, QImage* out)
     QPainter p(&img);
     bool known = true;
     if (icon)
-        PaintProgramIconInBands(&p, img.height());
+        PaintProgramIcon(&p, kIconSize);
     else
         known = PaintCardArt(&p, name);
     p.end();

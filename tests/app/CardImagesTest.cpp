@@ -1,7 +1,6 @@
 // The card image set: every image loads at the card size and stays sharp on HiDPI screens, the
 // metrics follow the back's width, and the pictures show what a player expects of each image.
 #include <QImage>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -485,27 +484,3 @@ TEST(CardImages, ClubAndSpadeSignsDifferByShapeInTheCorner)
 }
 
 }  // namespace
-
-// The icon is drawn a band of rows at a time, to keep every fill on the calling thread; each
-// band must leave exactly the pixels that one pass over the whole icon leaves.
-TEST(CardImages, IconDrawnInBandsMatchesOnePass)
-{
-    for (double ratio : {1.0, 1.5, 2.0}) {
-        QImage banded;
-        ASSERT_TRUE(platform::RenderArt("IDR_MAINFRAME", ratio, &banded)) << ratio;
-        QImage whole(banded.size(), QImage::Format_ARGB32_Premultiplied);
-        whole.setDevicePixelRatio(ratio);
-        whole.fill(Qt::transparent);
-        QPainter painter(&whole);
-        platform::PaintProgramIcon(&painter, platform::kIconSize);
-        painter.end();
-        ASSERT_EQ(banded.format(), whole.format()) << ratio;
-        int differing = 0;
-        for (int y = 0; y < whole.height(); ++y)
-            for (int x = 0; x < whole.width(); ++x) differing += banded.pixel(x, y) != whole.pixel(x, y);
-        EXPECT_EQ(differing, 0) << "at ratio " << ratio;
-        // Not blank: the green square fills the middle.
-        const QColor middle = banded.pixelColor(banded.width() / 2, banded.height() / 8);
-        EXPECT_GT(middle.green(), middle.red()) << ratio;
-    }
-}
