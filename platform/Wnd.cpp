@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <malloc.h>
@@ -808,6 +809,10 @@ void CFrameWnd::OnFirstPaint()
     // Queued behind the paint, so the frame reaches the screen first.
     QWidget* window = m_state->frameWindow;
     QTimer::singleShot(0, window, [window] {
+        // Qt hands the icon's large fills to its pool of worker threads; they leave as soon as
+        // the work is done rather than idling on for half a minute, each holding its stack. The
+        // program draws in short bursts and otherwise makes no use of the pool.
+        QThreadPool::globalInstance()->setExpiryTimeout(0);
         // Drawn for the window alone and handed over whole: the window keeps the only copy.
         QImage icon;
         if (platform::RenderArt("IDR_MAINFRAME", platform::ArtDevicePixelRatio(), &icon))
