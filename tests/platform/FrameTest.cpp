@@ -8,9 +8,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -182,6 +184,29 @@ TEST_F(FrameTest, MenuBarHoldsTheResourceMenuWithExactTexts)
     for (QAction* a : FindMenu(m_frame, "&View")->actions()) view << (a->isSeparator() ? QString("-") : a->text());
     EXPECT_EQ(view, (QStringList{"Klondike", "Cruel", "Golf", "Spider", "Freecell", "-", "HiScores", "-", "&Status Bar"}));
 
+}
+
+// The menu bar's overflow button, shown when the window is too narrow for the menu titles, gets
+// its icon from the style only when it is drawn; it must then draw as the desktop style's own.
+TEST_F(FrameTest, TheMenuOverflowButtonShowsTheStylesIcon)
+{
+    auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_NE(style, nullptr) << "the program's style is installed by the test main as at start-up";
+    QMenuBar* bar = m_frame->GetWindowWidget()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    auto* overflow = bar->findChild<QToolButton*>();
+    ASSERT_NE(overflow, nullptr);
+    for (auto which : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        const QImage expected = style->baseStyle()->standardIcon(which).pixmap(QSize(16, 16)).toImage();
+        ASSERT_FALSE(expected.isNull());
+        const QIcon deferred = style->standardIcon(which);
+        EXPECT_FALSE(deferred.isNull());
+        EXPECT_EQ(deferred.pixmap(QSize(16, 16)).toImage(), expected) << which;
+        EXPECT_EQ(deferred.actualSize(QSize(16, 16)), style->baseStyle()->standardIcon(which).actualSize(QSize(16, 16)))
+            << which;
+    }
+    const QImage shown = overflow->icon().pixmap(QSize(16, 16)).toImage();
+    EXPECT_EQ(shown, style->baseStyle()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(QSize(16, 16)).toImage());
 }
 
 // The icon is drawn after the first frame has been painted, not before the window shows.
