@@ -3,9 +3,9 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QIconEngine>
@@ -310,6 +310,8 @@ private:
 
 }  // namespace
 
+namespace {
+
 // An icon of the style fetched the first time it is drawn or measured. Asking the style for
 // some icons loads every image-format plugin; the menu bar asks for its overflow button's icon
 // when it is made, and shows that button only in a window too narrow for its menus.
@@ -367,6 +369,8 @@ public:
         return QProxyStyle::standardIcon(which, option, widget);
     }
 };
+
+}  // namespace
 
 QStyle* MenuStyle()
 {

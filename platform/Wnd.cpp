@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "platform/App.h"
 #include "platform/CardArt.h"
@@ -809,14 +810,13 @@ void CFrameWnd::OnFirstPaint()
     // Queued behind the paint, so the frame reaches the screen first.
     QWidget* window = m_state->frameWindow;
     QTimer::singleShot(0, window, [window] {
-        // Qt hands the icon's large fills to its pool of worker threads; they leave as soon as
-        // the work is done rather than idling on for half a minute, each holding its stack. The
-        // program draws in short bursts and otherwise makes no use of the pool.
-        QThreadPool::globalInstance()->setExpiryTimeout(0);
         // Drawn for the window alone and handed over whole: the window keeps the only copy.
         QImage icon;
         if (platform::RenderArt("IDR_MAINFRAME", platform::ArtDevicePixelRatio(), &icon))
             window->setWindowIcon(QIcon(QPixmap::fromImage(std::move(icon))));
+        // Qt handed the icon's large fills to its pool of worker threads. Their work is done:
+        // they end now rather than idle on for half a minute, each holding its stack.
+        QThreadPool::globalInstance()->waitForDone();
         // Start-up is over: the memory its passing work used goes back to the system.
         malloc_trim(0);
     });
