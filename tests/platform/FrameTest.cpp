@@ -3,6 +3,7 @@
 // caption, the file commands and the application's document template and message loop.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QProxyStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
@@ -209,9 +211,17 @@ TEST_F(FrameTest, TheMenuOverflowButtonShowsTheStylesIcon)
     EXPECT_EQ(shown, style->baseStyle()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(QSize(16, 16)).toImage());
 }
 
-// The icon is drawn after the first frame has been painted, not before the window shows.
+static int ThreadsOfThisProcess()
+{
+    return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
+// The icon is drawn after the first frame has been painted, not before the window shows, and the
+// worker threads Qt starts for its large fills do not outlive it.
 TEST_F(FrameTest, TheWindowIconFollowsTheFirstPaint)
 {
+    QThreadPool::globalInstance()->waitForDone();  // no idle workers left by earlier tests
+    const int threadsBefore = ThreadsOfThisProcess();
     QWidget* window = m_frame->GetWindowWidget();
     EXPECT_TRUE(window->windowIcon().isNull());
     m_frame->ShowWindow(TRUE);
@@ -219,6 +229,7 @@ TEST_F(FrameTest, TheWindowIconFollowsTheFirstPaint)
     for (int i = 0; i < 50 && m_view->m_paints == 0; ++i) QTest::qWait(10);
     ASSERT_GT(m_view->m_paints, 0);
     for (int i = 0; i < 50 && window->windowIcon().isNull(); ++i) QTest::qWait(10);
+    EXPECT_LE(ThreadsOfThisProcess(), threadsBefore);
     QImage icon;
     ASSERT_TRUE(platform::LoadImageResource("IDR_MAINFRAME", &icon));
     const QIcon shown = window->windowIcon();
