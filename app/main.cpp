@@ -9,6 +9,7 @@
 #include "app/Brevanto.h"
 #include "app/MainFrame.h"
 #include "app/StartupOptions.h"
+#include "platform/App.h"
 #include "table/Pile.h"
 
 int main(int argc, char** argv)
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     }
 
     QApplication qapp(argc, argv);
+    platform::InstallApplicationStyle();
     if (options.m_seed) CPile::SeedShufflesFrom(*options.m_seed);
     theApp.SetStartupOptions(options);
     if (!theApp.InitInstance()) {

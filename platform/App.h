@@ -84,6 +84,12 @@ private:
 
 CWinApp* AfxGetApp();
 
+namespace platform {
+// Makes the application's style the desktop style with the menu bar's overflow icon fetched when
+// first shown. Called once the Qt application exists, before the first window.
+void InstallApplicationStyle();
+}  // namespace platform
+
 // Shows a message box with the application's name as caption; returns the answer (IDOK, IDYES,
 // IDNO). Goes through the modal test seam when a test has installed one.
 int AfxMessageBox(const std::string& text, UINT type = MB_OK);

@@ -16,12 +16,17 @@
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
+#include <QThreadPool>
 #include <QTimer>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "platform/App.h"
+#include "platform/CardArt.h"
 #include "platform/File.h"
 #include "platform/ImageResources.h"
 #include "platform/Modal.h"
@@ -809,8 +814,15 @@ void CFrameWnd::OnFirstPaint()
     // Queued behind the paint, so the frame reaches the screen first.
     QWidget* window = m_state->frameWindow;
     QTimer::singleShot(0, window, [window] {
+        // Drawn for the window alone and handed over whole: the window keeps the only copy.
         QImage icon;
-        if (platform::LoadImageResource("IDR_MAINFRAME", &icon)) window->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+        if (platform::RenderArt("IDR_MAINFRAME", platform::ArtDevicePixelRatio(), &icon))
+            window->setWindowIcon(QIcon(QPixmap::fromImage(std::move(icon))));
+        // Qt handed the icon's large fills to its pool of worker threads. Their work is done:
+        // they end now rather than idle on for half a minute, each holding its stack.
+        QThreadPool::globalInstance()->waitForDone();
+        // Start-up is over: the memory its passing work used goes back to the system.
+        malloc_trim(0);
     });
 }
 

@@ -3,14 +3,18 @@
 // caption, the file commands and the application's document template and message loop.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -184,9 +188,40 @@ TEST_F(FrameTest, MenuBarHoldsTheResourceMenuWithExactTexts)
 
 }
 
-// The icon is drawn after the first frame has been painted, not before the window shows.
+// The menu bar's overflow button, shown when the window is too narrow for the menu titles, gets
+// its icon from the style only when it is drawn; it must then draw as the desktop style's own.
+TEST_F(FrameTest, TheMenuOverflowButtonShowsTheStylesIcon)
+{
+    auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_NE(style, nullptr) << "the program's style is installed by the test main as at start-up";
+    QMenuBar* bar = m_frame->GetWindowWidget()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    auto* overflow = bar->findChild<QToolButton*>();
+    ASSERT_NE(overflow, nullptr);
+    for (auto which : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        const QImage expected = style->baseStyle()->standardIcon(which).pixmap(QSize(16, 16)).toImage();
+        ASSERT_FALSE(expected.isNull());
+        const QIcon deferred = style->standardIcon(which);
+        EXPECT_FALSE(deferred.isNull());
+        EXPECT_EQ(deferred.pixmap(QSize(16, 16)).toImage(), expected) << which;
+        EXPECT_EQ(deferred.actualSize(QSize(16, 16)), style->baseStyle()->standardIcon(which).actualSize(QSize(16, 16)))
+            << which;
+    }
+    const QImage shown = overflow->icon().pixmap(QSize(16, 16)).toImage();
+    EXPECT_EQ(shown, style->baseStyle()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(QSize(16, 16)).toImage());
+}
+
+static int ThreadsOfThisProcess()
+{
+    return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
+// The icon is drawn after the first frame has been painted, not before the window shows, and the
+// worker threads Qt starts for its large fills do not outlive it.
 TEST_F(FrameTest, TheWindowIconFollowsTheFirstPaint)
 {
+    QThreadPool::globalInstance()->waitForDone();  // no idle workers left by earlier tests
+    const int threadsBefore = ThreadsOfThisProcess();
     QWidget* window = m_frame->GetWindowWidget();
     EXPECT_TRUE(window->windowIcon().isNull());
     m_frame->ShowWindow(TRUE);
@@ -194,6 +229,7 @@ TEST_F(FrameTest, TheWindowIconFollowsTheFirstPaint)
     for (int i = 0; i < 50 && m_view->m_paints == 0; ++i) QTest::qWait(10);
     ASSERT_GT(m_view->m_paints, 0);
     for (int i = 0; i < 50 && window->windowIcon().isNull(); ++i) QTest::qWait(10);
+    EXPECT_LE(ThreadsOfThisProcess(), threadsBefore);
     QImage icon;
     ASSERT_TRUE(platform::LoadImageResource("IDR_MAINFRAME", &icon));
     const QIcon shown = window->windowIcon();
