@@ -4,6 +4,7 @@
 
 #include "app/Brevanto.h"
 #include "res/resource.h"
+#include "table/Layout.h"
 #include "table/Rules.h"
 
 BEGIN_MESSAGE_MAP(CFreecell, CCardgame)
@@ -64,12 +65,8 @@ void CFreecell::LayoutTable()
     GetClientRect(&client);
     const int cw = theApp.m_cardWidth;
     const int ch = theApp.m_cardHeight;
-    const int gap = ch / 5;
-
-    int step = client.Width() * 2 / 17;
-    if (step < cw + 2) step = cw + 2;
-    int left = (client.right - 8 * step) / 2;
-    if (left < 2) left = 2;
+    // The client area starts at 0, 0: its width is its right edge.
+    const auto [step, left, gap] = ColumnGrid(client.Width(), 8, 17, cw, ch);
 
     for (int i = 0; i < 8; ++i) {
         const int x = left + i * step;

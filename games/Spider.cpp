@@ -4,6 +4,7 @@
 
 #include "app/Brevanto.h"
 #include "res/resource.h"
+#include "table/Layout.h"
 #include "table/Rules.h"
 
 // No double-click entry: the second press of a quick double-click picks nothing, so a double-click
@@ -87,12 +88,8 @@ void CSpider::LayoutTable()
     GetClientRect(&client);
     const int cw = theApp.m_cardWidth;
     const int ch = theApp.m_cardHeight;
-    const int gap = ch / 5;
-
-    int step = client.Width() * 2 / 21;
-    if (step < cw + 2) step = cw + 2;
-    int left = (client.right - kColumns * step) / 2;
-    if (left < 2) left = 2;
+    // The client area starts at 0, 0: its width is its right edge.
+    const auto [step, left, gap] = ColumnGrid(client.Width(), kColumns, 21, cw, ch);
 
     // The stock and the completed row lie along the bottom; the columns hang from the top down to
     // them.
