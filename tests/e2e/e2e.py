@@ -244,26 +244,40 @@ class Column:
             self.cards[-1][1] = True
 
 
-def read_deals(deal_program, first, count):
-    out = subprocess.run([deal_program, str(first), str(count)], capture_output=True, text=True,
+def run_deal_printer(program, *args):
+    """Runs one of the deal printers built beside the program (klondike_deal, cruel_deal,
+    golf_deal, spider_deal) and reads what it prints: a list of deals, each a dict with its seed,
+    its "columns" in order and every other pile under its name, each pile a list of [value, face
+    up] pairs, bottom first (a star after a value marks a card face down)."""
+    out = subprocess.run([program, *map(str, args)], capture_output=True, text=True,
                          timeout=60, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
     if out.returncode != 0:
-        raise Failure(f"klondike_deal failed: {out.stderr}")
-    deals, deal = [], None
+        raise Failure(f"{os.path.basename(program)} failed: {out.stderr}")
+    deals = []
     for line in out.stdout.splitlines():
         words = line.split()
         if not words:
             continue
         if words[0] == "seed":
-            deal = {"seed": int(words[1]), "columns": [], "stock": []}
-            deals.append(deal)
+            deals.append({"seed": int(words[1]), "columns": []})
             continue
         cards = [[int(w.rstrip("*")), not w.endswith("*")] for w in words[1:]]
         if words[0].startswith("column"):
-            deal["columns"].append(Column(cards))
-        elif words[0] == "stock":
-            deal["stock"] = [c[0] for c in cards]
+            deals[-1]["columns"].append(cards)
+        else:
+            deals[-1][words[0]] = cards
+    return deals
+
+
+def values(cards):
+    return [value for value, _ in cards]
+
+
+def read_deals(deal_program, first, count):
+    deals = run_deal_printer(deal_program, first, count)
     for d in deals:
+        d["columns"] = [Column(cards) for cards in d["columns"]]
+        d["stock"] = values(d.get("stock", []))
         sizes = [len(c.cards) for c in d["columns"]]
         if sizes != [1, 2, 3, 4, 5, 6, 7] or len(d["stock"]) != 24:
             raise Failure(f"klondike_deal printed no Klondike deal for seed {d['seed']}: "
@@ -912,22 +926,9 @@ def answer_spider_settings(s, button=None):
 
 def read_spider_deals(s, suits, first, count):
     program = os.path.join(os.path.dirname(s.args.deal), "spider_deal")
-    out = subprocess.run([program, str(first), str(suits), str(count)], capture_output=True,
-                         text=True, timeout=60, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
-    if out.returncode != 0:
-        raise Failure(f"spider_deal failed: {out.stderr}")
-    deals = []
-    for line in out.stdout.splitlines():
-        words = line.split()
-        if not words:
-            continue
-        if words[0] == "seed":
-            deals.append({"seed": int(words[1]), "columns": [], "stock": []})
-        elif words[0].startswith("column"):
-            deals[-1]["columns"].append([[int(w.rstrip("*")), not w.endswith("*")] for w in words[1:]])
-        elif words[0] == "stock":
-            deals[-1]["stock"] = [int(w) for w in words[1:]]
+    deals = run_deal_printer(program, first, suits, count)
     for d in deals:
+        d["stock"] = values(d.get("stock", []))
         sizes = [len(c) for c in d["columns"]]
         check(sizes == [6, 6, 6, 6, 5, 5, 5, 5, 5, 5] and len(d["stock"]) == 50,
               f"spider_deal printed no Spider deal for seed {d['seed']}: columns {sizes}")
@@ -1321,22 +1322,10 @@ GOLF_BLUE = (0, 0, 127)      # the Golf table
 
 
 def read_golf_deals(deal_program, first, count):
-    out = subprocess.run([deal_program, str(first), str(count)], capture_output=True, text=True,
-                         timeout=60, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
-    if out.returncode != 0:
-        raise Failure(f"golf_deal failed: {out.stderr}")
-    deals = []
-    for line in out.stdout.splitlines():
-        words = line.split()
-        if not words:
-            continue
-        if words[0] == "seed":
-            deals.append({"seed": int(words[1]), "columns": []})
-        elif words[0].startswith("column"):
-            deals[-1]["columns"].append([int(w) for w in words[1:]])
-        else:
-            deals[-1][words[0]] = [int(w) for w in words[1:]]
+    deals = run_deal_printer(deal_program, first, count)
     for d in deals:
+        for pile in [k for k in d if k != "seed"]:
+            d[pile] = [values(c) for c in d[pile]] if pile == "columns" else values(d[pile])
         sizes = [len(c) for c in d["columns"]]
         if sizes != [5] * 7 or len(d.get("stock", [])) != 16 or len(d.get("waste", [])) != 1:
             raise Failure(f"golf_deal printed no Golf deal for seed {d['seed']}")
@@ -1539,21 +1528,9 @@ def is_deal_frame(r, g, b):
 
 def read_cruel_deals(s, first, count):
     # The deal printer is built beside the Klondike one.
-    program = os.path.join(os.path.dirname(s.args.deal), "cruel_deal")
-    out = subprocess.run([program, str(first), str(count)], capture_output=True, text=True,
-                         timeout=60, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
-    if out.returncode != 0:
-        raise Failure(f"cruel_deal failed: {out.stderr}")
-    deals = []
-    for line in out.stdout.splitlines():
-        words = line.split()
-        if not words:
-            continue
-        if words[0] == "seed":
-            deals.append({"seed": int(words[1]), "columns": []})
-        elif words[0].startswith("column"):
-            deals[-1]["columns"].append([int(w.rstrip("*")) for w in words[1:]])
+    deals = run_deal_printer(os.path.join(os.path.dirname(s.args.deal), "cruel_deal"), first, count)
     for d in deals:
+        d["columns"] = [values(c) for c in d["columns"]]
         if [len(c) for c in d["columns"]] != [4] * 12:
             raise Failure(f"cruel_deal printed no Cruel deal for seed {d['seed']}")
     return deals
