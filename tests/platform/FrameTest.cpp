@@ -12,6 +12,7 @@
 #include <QProxyStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
@@ -216,6 +217,19 @@ static int ThreadsOfThisProcess()
     return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
 }
 
+// Qt's threads are detached: one that has finished its work may still be leaving the kernel's
+// list for a moment after the pool let it go. Waits that moment out (an idle worker would stay
+// for half a minute) and gives the count then.
+static int ThreadsOfThisProcessOnceSettledAt(int most)
+{
+    int threads = ThreadsOfThisProcess();
+    for (int i = 0; i < 200 && threads > most; ++i) {
+        QThread::msleep(10);
+        threads = ThreadsOfThisProcess();
+    }
+    return threads;
+}
+
 // The icon is drawn after the first frame has been painted, not before the window shows, and the
 // worker threads Qt starts for its large fills do not outlive it.
 TEST_F(FrameTest, TheWindowIconFollowsTheFirstPaint)
@@ -229,7 +243,7 @@ TEST_F(FrameTest, TheWindowIconFollowsTheFirstPaint)
     for (int i = 0; i < 50 && m_view->m_paints == 0; ++i) QTest::qWait(10);
     ASSERT_GT(m_view->m_paints, 0);
     for (int i = 0; i < 50 && window->windowIcon().isNull(); ++i) QTest::qWait(10);
-    EXPECT_LE(ThreadsOfThisProcess(), threadsBefore);
+    EXPECT_LE(ThreadsOfThisProcessOnceSettledAt(threadsBefore), threadsBefore);
     QImage icon;
     ASSERT_TRUE(platform::LoadImageResource("IDR_MAINFRAME", &icon));
     const QIcon shown = window->windowIcon();
