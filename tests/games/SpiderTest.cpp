@@ -714,7 +714,7 @@ TEST_F(SpiderTest, WinsASeededOneSuitDealAndEntersTheHiScores)
         scores.push_back(std::make_unique<HiScoreTableGuard>(table));
         table.m_entries.clear();
     }
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "spider-win-scores";
+    const std::filesystem::path dir = ProcessTempDir("spider-win-scores");
     std::filesystem::remove_all(dir);
     theApp.m_dataDir = dir.string() + "/";
 

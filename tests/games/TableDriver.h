@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "app/Brevanto.h"
@@ -69,6 +71,13 @@ inline void ClearPiles(CCardgame& view)
     for (auto& pile : view.m_piles) pile->Clear();
 }
 
+// A folder of this test process's own under the test's temporary folder: two runs of the tests at
+// once (a plain and a sanitizer build, say) must not write each other's score files.
+inline std::filesystem::path ProcessTempDir(const std::string& name)
+{
+    return std::filesystem::path(::testing::TempDir()) / (name + "." + std::to_string(::getpid()));
+}
+
 inline int CountCards(CCardgame& view)
 {
     int n = 0;
@@ -125,7 +134,7 @@ unsigned FirstWonSeed(View& view, unsigned maxSeed, Solve solve)
 class HiScoreWinScript {
 public:
     HiScoreWinScript(CHiScoreDlg& table, const std::string& folder, std::string name)
-        : m_table(table), m_guard(table), m_dir(std::filesystem::path(::testing::TempDir()) / folder),
+        : m_table(table), m_guard(table), m_dir(ProcessTempDir(folder)),
           m_name(std::move(name))
     {
         table.m_entries.clear();
