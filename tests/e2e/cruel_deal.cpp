@@ -9,9 +9,8 @@
 // The deal is made with the table's own piles in the order of a new Cruel deal: one deck without
 // its aces, one shuffle, then four cards to each column in turn, the last one face up.
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 
+#include "DealPrinter.h"
 #include "table/Pile.h"
 
 namespace {
@@ -23,15 +22,13 @@ void PrintDeal(unsigned seed)
     stock.Fill(1, 15, 0);
     stock.Shuffle();
 
-    std::printf("seed %u\n", seed);
+    char name[16];
     for (int c = 0; c < 12; ++c) {
         CPile column(PILE_COLUMN);
         for (int n = 0; n < 4; ++n) stock.DealTo(&column, FALSE, 1);
         column.GetTop()->m_flags = 0;
-        std::printf("column%d", c);
-        for (const auto& card : column.m_cards)
-            std::printf(" %d%s", card->m_value, card->IsFaceDown() ? "*" : "");
-        std::printf("\n");
+        std::snprintf(name, sizeof name, "column%d", c);
+        deal_printer::PrintPile(name, column);
     }
 }
 
@@ -39,12 +36,5 @@ void PrintDeal(unsigned seed)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: cruel_deal SEED [COUNT]\n");
-        return 2;
-    }
-    const unsigned first = static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10));
-    const long count = argc == 3 ? std::strtol(argv[2], nullptr, 10) : 1;
-    for (long i = 0; i < count; ++i) PrintDeal(first + static_cast<unsigned>(i));
-    return 0;
+    return deal_printer::PrintSeeds(argc, argv, 0, "cruel_deal SEED [COUNT]", PrintDeal);
 }

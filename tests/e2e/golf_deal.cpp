@@ -10,20 +10,12 @@
 //   waste V                (the card the deal starts the waste with)
 // The deal is made with the table's own piles in the order of a new Golf deal: one full deck, one
 // shuffle, five cards to each column from the stock's top, then one onto the waste.
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
+#include "DealPrinter.h"
 #include "table/Pile.h"
 
 namespace {
-
-void PrintPile(const char* name, const CPile& pile)
-{
-    std::printf("%s", name);
-    for (const auto& card : pile.m_cards) std::printf(" %d", card->m_value);
-    std::printf("\n");
-}
 
 void PrintDeal(unsigned seed)
 {
@@ -38,26 +30,14 @@ void PrintDeal(unsigned seed)
     for (auto& column : columns) stock.DealTo(column.get(), TRUE, 5);
     stock.DealTo(&waste, TRUE, 1);
 
-    std::printf("seed %u\n", seed);
-    char name[16];
-    for (int c = 0; c < 7; ++c) {
-        std::snprintf(name, sizeof name, "column%d", c);
-        PrintPile(name, *columns[c]);
-    }
-    PrintPile("stock", stock);
-    PrintPile("waste", waste);
+    deal_printer::PrintColumns(columns, 7, false);
+    deal_printer::PrintPile("stock", stock, false);
+    deal_printer::PrintPile("waste", waste, false);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: golf_deal SEED [COUNT]\n");
-        return 2;
-    }
-    const unsigned first = static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10));
-    const long count = argc == 3 ? std::strtol(argv[2], nullptr, 10) : 1;
-    for (long i = 0; i < count; ++i) PrintDeal(first + static_cast<unsigned>(i));
-    return 0;
+    return deal_printer::PrintSeeds(argc, argv, 0, "golf_deal SEED [COUNT]", PrintDeal);
 }

@@ -9,21 +9,12 @@
 //   stock V ...            (bottom card first; the top card is the last)
 // The deal is made with the table's own piles in the order of a new Klondike deal: one full deck,
 // one shuffle, then row by row the columns from that row on, the first of each row face up.
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
+#include "DealPrinter.h"
 #include "table/Pile.h"
 
 namespace {
-
-void PrintPile(const char* name, const CPile& pile)
-{
-    std::printf("%s", name);
-    for (const auto& card : pile.m_cards)
-        std::printf(" %d%s", card->m_value, card->IsFaceDown() ? "*" : "");
-    std::printf("\n");
-}
 
 void PrintDeal(unsigned seed)
 {
@@ -37,25 +28,13 @@ void PrintDeal(unsigned seed)
     for (int row = 0; row < 7; ++row)
         for (int c = row; c < 7; ++c) stock.DealTo(columns[c].get(), c == row, 1);
 
-    std::printf("seed %u\n", seed);
-    char name[16];
-    for (int c = 0; c < 7; ++c) {
-        std::snprintf(name, sizeof name, "column%d", c);
-        PrintPile(name, *columns[c]);
-    }
-    PrintPile("stock", stock);
+    deal_printer::PrintColumns(columns, 7);
+    deal_printer::PrintPile("stock", stock);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: klondike_deal SEED [COUNT]\n");
-        return 2;
-    }
-    const unsigned first = static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10));
-    const long count = argc == 3 ? std::strtol(argv[2], nullptr, 10) : 1;
-    for (long i = 0; i < count; ++i) PrintDeal(first + static_cast<unsigned>(i));
-    return 0;
+    return deal_printer::PrintSeeds(argc, argv, 0, "klondike_deal SEED [COUNT]", PrintDeal);
 }

@@ -13,21 +13,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
+#include "DealPrinter.h"
 #include "games/Spider.h"
 #include "platform/Modal.h"
 #include "res/resource.h"
 
 namespace {
-
-void PrintPile(const char* name, const CPile& pile)
-{
-    std::printf("%s", name);
-    for (const auto& card : pile.m_cards)
-        std::printf(" %d%s", card->m_value, card->IsFaceDown() ? "*" : "");
-    std::printf("\n");
-}
 
 void PrintDeal(unsigned seed, int button)
 {
@@ -37,35 +29,23 @@ void PrintDeal(unsigned seed, int button)
     });
     CPile::SeedShufflesFrom(seed);
     CSpider view;
-
-    std::printf("seed %u\n", seed);
-    char name[16];
-    for (int c = 0; c < 10; ++c) {
-        std::snprintf(name, sizeof name, "column%d", c);
-        PrintPile(name, *view.m_columns[c]);
-    }
-    PrintPile("stock", *view.m_stock);
+    deal_printer::PrintColumns(view.m_columns, 10);
+    deal_printer::PrintPile("stock", *view.m_stock);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "usage: spider_deal SEED SUITS [COUNT]\n");
-        return 2;
-    }
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    const unsigned first = static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10));
     const int buttons[] = {IDC_ONE_SUIT, IDC_TWO_SUITS, IDC_FOUR_SUITS};
-    const long suits = std::strtol(argv[2], nullptr, 10);
+    const long suits = argc >= 3 ? std::strtol(argv[2], nullptr, 10) : 0;
     if (suits < 0 || suits > 2) {
         std::fprintf(stderr, "spider_deal: SUITS is 0, 1 or 2\n");
         return 2;
     }
-    const long count = argc == 4 ? std::strtol(argv[3], nullptr, 10) : 1;
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     platform::testing::InstallModalScript();
-    for (long i = 0; i < count; ++i) PrintDeal(first + static_cast<unsigned>(i), buttons[suits]);
-    return 0;
+    return deal_printer::PrintSeeds(argc, argv, 1, "spider_deal SEED SUITS [COUNT]",
+                                    [&](unsigned seed) { PrintDeal(seed, buttons[suits]); });
 }
