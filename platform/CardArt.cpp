@@ -26,9 +26,8 @@ constexpr double W = kCardArtWidth;
 constexpr double H = kCardArtHeight;
 constexpr double kRadius = 4.0;
 
-// The images are opaque: outside the rounded outline the corners take a dark neutral colour that
-// reads as the card's edge on every table colour.
-const QColor kCorner(58, 58, 58);
+// Outside the rounded outline the images are clear: the corners show the table, or the card
+// beneath in a fan, as a real card's would.
 const QColor kEdge(96, 96, 96);
 const QColor kFace(255, 255, 255);
 const QColor kRed(206, 18, 32);
@@ -215,7 +214,6 @@ QRectF Outline() { return QRectF(0.5, 0.5, W - 1, H - 1); }
 
 void DrawBlank(QPainter* p, const QColor& fill, const QColor& edge)
 {
-    p->fillRect(QRectF(0, 0, W, H), kCorner);
     p->setPen(QPen(edge, 1.0));
     p->setBrush(fill);
     p->drawRoundedRect(Outline(), kRadius, kRadius);
@@ -519,9 +517,9 @@ bool RenderArt(const std::string& name, double ratio, QImage* out)
     const int w = icon ? kIconSize : kCardArtWidth;
     const int h = icon ? kIconSize : kCardArtHeight;
     QImage img(static_cast<int>(std::lround(w * ratio)), static_cast<int>(std::lround(h * ratio)),
-               icon ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+               QImage::Format_ARGB32_Premultiplied);
     img.setDevicePixelRatio(ratio);
-    img.fill(icon ? Qt::transparent : Qt::white);
+    img.fill(Qt::transparent);
     QPainter p(&img);
     bool known = true;
     if (icon)

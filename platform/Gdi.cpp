@@ -26,10 +26,40 @@ BOOL CBitmap::LoadBitmap(const char* resourceName)
 {
     if (!platform::HasImageResource(resourceName)) return FALSE;
     m_image.reset();
+    m_rowEnds.clear();
     m_resourceName = resourceName;
     m_ratio = platform::ArtDevicePixelRatio();
     return TRUE;
 }
+
+namespace {
+
+// The see-through ends of each row of a premultiplied image; nothing for an opaque one.
+std::vector<CBitmap::ClearEnds> FindClearEnds(const QImage& image)
+{
+    std::vector<CBitmap::ClearEnds> ends;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied) return ends;
+    const int width = image.width();
+    ends.resize(static_cast<size_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        auto opaque = [row](int x) { return (row[x] >> 24) == 0xff; };
+        int left = 0;
+        while (left < width && !opaque(left)) ++left;
+        int right = 0;
+        while (right < width - left && !opaque(width - 1 - right)) ++right;
+        auto& e = ends[static_cast<size_t>(y)];
+        e = {left, right};
+        for (int x = left; x < width - right; ++x)
+            if (!opaque(x)) {
+                e.left = -1;
+                break;
+            }
+    }
+    return ends;
+}
+
+}  // namespace
 
 BOOL CBitmap::CreateSolid(int width, int height, COLORREF colour)
 {
@@ -38,6 +68,16 @@ BOOL CBitmap::CreateSolid(int width, int height, COLORREF colour)
     img->fill(ToQColor(colour));
     m_resourceName.clear();
     m_image = std::move(img);
+    m_rowEnds.clear();
+    return TRUE;
+}
+
+BOOL CBitmap::CreateFromImage(const QImage& image)
+{
+    if (image.isNull()) return FALSE;
+    m_resourceName.clear();
+    m_image = std::make_unique<QImage>(image);
+    m_rowEnds = FindClearEnds(*m_image);
     return TRUE;
 }
 
@@ -45,6 +85,7 @@ void CBitmap::DeleteObject()
 {
     m_resourceName.clear();
     m_image.reset();
+    m_rowEnds.clear();
 }
 
 bool CBitmap::IsLoaded() const { return m_image != nullptr || !m_resourceName.empty(); }
@@ -63,10 +104,18 @@ const QImage* CBitmap::Image() const
 {
     if (!m_image && !m_resourceName.empty()) {
         QImage img;
-        if (platform::LoadImageResource(m_resourceName.c_str(), m_ratio, &img))
+        if (platform::LoadImageResource(m_resourceName.c_str(), m_ratio, &img)) {
             m_image = std::make_unique<QImage>(std::move(img));
+            m_rowEnds = FindClearEnds(*m_image);
+        }
     }
     return m_image.get();
+}
+
+const std::vector<CBitmap::ClearEnds>& CBitmap::RowEnds() const
+{
+    Image();
+    return m_rowEnds;
 }
 
 // ---- CBrush -----------------------------------------------------------------------------------
@@ -103,6 +152,7 @@ struct CDC::Target {
     double scale = 1.0;
     double dx = 0, dy = 0;
     QRegion clip;  // device pixels: the painter's clip, the system clip and the image's bounds
+    bool premultiplied = false;  // the pixels hold their alpha premultiplied (or none: RGB32)
 
     // The device rectangle of a logical one; false when its edges fall between device pixels.
     bool Map(const QRectF& r, QRect* out) const
@@ -127,6 +177,35 @@ bool IsOpaque32(QImage::Format f)
     return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied || f == QImage::Format_ARGB32;
 }
 
+// One channel pair at a time, x * a / 255 rounded as Qt's raster engine rounds it, so that a row
+// laid over here has the very pixels that the painter would give.
+inline quint32 MultiplyByAlpha(quint32 x, quint32 a)
+{
+    quint32 t = (x & 0xff00ff) * a;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = x + ((x >> 8) & 0xff00ff) + 0x800080;
+    x &= 0xff00ff00;
+    return x | t;
+}
+
+// Premultiplied pixels over premultiplied (or opaque) ones: runs of opaque source pixels are
+// copied whole, the see-through ones blended, the clear ones leave the device's pixel alone.
+void LayOver(quint32* to, const quint32* from, int count)
+{
+    int i = 0;
+    while (i < count) {
+        int run = i;
+        while (run < count && (from[run] >> 24) == 0xff) ++run;
+        if (run > i) std::memcpy(to + i, from + i, size_t(run - i) * 4);
+        for (i = run; i < count && (from[i] >> 24) != 0xff; ++i) {
+            const quint32 s = from[i];
+            if (s != 0) to[i] = s + MultiplyByAlpha(to[i], 255 - (s >> 24));
+        }
+    }
+}
+
 bool FindDeviceTarget(QPainter* painter, CDC::Target* t)
 {
     QPaintEngine* engine = painter->paintEngine();
@@ -145,6 +224,7 @@ bool FindDeviceTarget(QPainter* painter, CDC::Target* t)
     // the bits are reached without detaching the image from it.
     t->bits = const_cast<uchar*>(image->constBits());
     t->bytesPerLine = image->bytesPerLine();
+    t->premultiplied = image->format() != QImage::Format_ARGB32;
     QRegion clip(image->rect());
     if (painter->hasClipping()) {
         const QRegion logical = painter->clipRegion();
@@ -201,19 +281,40 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int yS
     const QRectF target(x, y, width, height);
 
     // A whole-pixel source (its edges on the image's pixels, toRect rounding nothing off) inside
-    // an opaque image of the device's own ratio.
+    // an image of the device's own ratio: the rows are copied, or laid over the device's pixels
+    // where the image is see-through (the rounded corners of the cards), as Qt's painter would.
     const bool wholeSource = source.toAlignedRect() == source.toRect() && img.rect().contains(source.toRect());
+    const bool opaque = IsOpaque32(img.format()) && !img.hasAlphaChannel();
+    const bool layered = img.format() == QImage::Format_ARGB32_Premultiplied &&
+                         src->m_selected->RowEnds().size() == static_cast<size_t>(img.height()) &&
+                         m_painter->compositionMode() == QPainter::CompositionMode_SourceOver;
     const Target* dev = DirectTarget();
     QRect deviceRect;
-    if (dev && wholeSource && IsOpaque32(img.format()) && !img.hasAlphaChannel() && dev->scale == dpr &&
+    if (dev && wholeSource && (opaque || (layered && dev->premultiplied)) && dev->scale == dpr &&
         dev->Map(target, &deviceRect)) {
-        // The image has as many pixels as its place on the device: a plain copy of the rows.
         const QPoint shift = source.toRect().topLeft() - deviceRect.topLeft();
+        const std::vector<CBitmap::ClearEnds>& ends = src->m_selected->RowEnds();
         for (const QRect& part : dev->clip.intersected(deviceRect)) {
-            const qsizetype bytes = qsizetype(part.width()) * 4;
             for (int row = part.top(); row <= part.bottom(); ++row) {
                 const uchar* from = img.constScanLine(row + shift.y()) + qsizetype(part.left() + shift.x()) * 4;
-                std::memcpy(dev->bits + row * dev->bytesPerLine + qsizetype(part.left()) * 4, from, bytes);
+                uchar* to = dev->bits + row * dev->bytesPerLine + qsizetype(part.left()) * 4;
+                if (opaque) {
+                    std::memcpy(to, from, qsizetype(part.width()) * 4);
+                    continue;
+                }
+                // Only the row's see-through ends are blended; its opaque middle is copied.
+                auto* out = reinterpret_cast<quint32*>(to);
+                const auto* in = reinterpret_cast<const quint32*>(from);
+                const int x0 = part.left() + shift.x(), x1 = x0 + part.width();
+                const CBitmap::ClearEnds e = ends[static_cast<size_t>(row + shift.y())];
+                if (e.left < 0) {
+                    LayOver(out, in, part.width());
+                    continue;
+                }
+                const int a = std::clamp(e.left, x0, x1), b = std::clamp(img.width() - e.right, a, x1);
+                LayOver(out, in, a - x0);
+                std::memcpy(out + (a - x0), in + (a - x0), size_t(b - a) * 4);
+                LayOver(out + (b - x0), in + (b - x0), x1 - b);
             }
         }
         return TRUE;

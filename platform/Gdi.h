@@ -3,6 +3,7 @@
 // has the image selected into it, and BitBlt copies it to the target at a point.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Geometry.h"
 
@@ -29,6 +30,8 @@ public:
     BOOL LoadBitmap(const char* resourceName);
     // Makes a plain image of the given logical size filled with one colour (tests, tools).
     BOOL CreateSolid(int width, int height, COLORREF colour);
+    // Takes a copy of the given pixels, at their own device pixel ratio (tests, tools).
+    BOOL CreateFromImage(const QImage& image);
     void DeleteObject();
     bool IsLoaded() const;
     // Fills in the image's size in logical pixels; returns the number of bytes filled, 0 when empty.
@@ -39,10 +42,19 @@ public:
     // Whether the pixels have been drawn yet (a loaded image draws them at its first use).
     bool IsDrawn() const { return m_image != nullptr; }
 
+    // Of an image with see-through parts, for each row of its pixels: how many at the row's left
+    // and right ends are not opaque (platform use: the rest of the row is copied whole). A row
+    // with see-through pixels between opaque ones has left -1. Empty for an opaque image.
+    struct ClearEnds {
+        int left = 0, right = 0;
+    };
+    const std::vector<ClearEnds>& RowEnds() const;
+
 private:
     std::string m_resourceName;  // the resource to draw the pixels from, until they are drawn
     double m_ratio = 1.0;
     mutable std::unique_ptr<QImage> m_image;
+    mutable std::vector<ClearEnds> m_rowEnds;  // found with the pixels
 };
 
 class CBrush {
@@ -74,7 +86,8 @@ public:
     CBitmap* SelectObject(CBitmap* bitmap);
 
     // Copies width x height logical pixels from (xSrc, ySrc) of the image selected into src to
-    // (x, y) of this surface, opaque.
+    // (x, y) of this surface. Opaque pixels replace what is there; where the image is see-through
+    // (the rounded corners of the cards and markers) the surface's own pixels show.
     BOOL BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, DWORD rop);
     void FillSolidRect(const CRect& rect, COLORREF colour);
     // The area that drawing can reach: the paint's clip box, or the whole offscreen image.

@@ -59,7 +59,7 @@ struct RatioGuard {
     ~RatioGuard() { platform::SetArtDevicePixelRatio(0); }
 };
 
-TEST(CardImages, EveryImageLoadsOpaqueAt71x96AtEveryRatio)
+TEST(CardImages, EveryImageLoadsAt71x96AtEveryRatioClearOnlyInItsRoundedCorners)
 {
     for (double ratio : {1.0, 1.25, 1.5, 2.0}) {
         RatioGuard guard(ratio);
@@ -73,12 +73,24 @@ TEST(CardImages, EveryImageLoadsOpaqueAt71x96AtEveryRatio)
             const QImage& img = *bmp.Image();
             EXPECT_EQ(img.width(), std::lround(71 * ratio)) << name << " at " << ratio;
             EXPECT_EQ(img.height(), std::lround(96 * ratio)) << name << " at " << ratio;
-            EXPECT_FALSE(img.hasAlphaChannel()) << name;
-            // Drawn over its whole area: the four outer corners show the card's dark edge, not
-            // the white the image starts from.
+            // The four outer corners are clear, so the table shows there. Every pixel away from
+            // the corners' rounding (the 4-pixel radius and the edge's half pixel) is opaque, edges
+            // included; at a ratio where the card's edge falls inside a pixel (71 x 1.25 = 88.75),
+            // that last column or row is partly covered, as the edge is.
             const int right = img.width() - 1, bottom = img.height() - 1;
             for (auto [x, y] : {std::pair{0, 0}, {right, 0}, {0, bottom}, {right, bottom}})
-                EXPECT_LT(qGray(img.pixel(x, y)), 160) << name << " at " << ratio << ": " << x << "," << y;
+                EXPECT_EQ(qAlpha(img.pixel(x, y)), 0) << name << " at " << ratio << ": " << x << "," << y;
+            const int round = static_cast<int>(std::ceil(5 * ratio));
+            const int covered = static_cast<int>(std::floor(71 * ratio));
+            const int coveredRows = static_cast<int>(std::floor(96 * ratio));
+            int seeThrough = 0;
+            for (int y = 0; y < coveredRows; ++y)
+                for (int x = 0; x < covered; ++x) {
+                    const bool inCorner =
+                        (x < round || x >= covered - round) && (y < round || y >= coveredRows - round);
+                    if (!inCorner) seeThrough += qAlpha(img.pixel(x, y)) != 255;
+                }
+            EXPECT_EQ(seeThrough, 0) << name << " at " << ratio;
         }
     }
     QImage icon;

@@ -34,6 +34,7 @@ SKIP = 77
 GREEN = (0, 127, 0)          # the Klondike table
 TEAL = (0, 127, 127)         # the Freecell table
 CARD_W, CARD_H = 71, 96      # the card image set
+CARD_CORNER = 5              # its rounded corners are clear: the table shows there
 STEP_FACE_UP, STEP_ROW, STEP_FACE_DOWN = 20, 15, 5
 TIMEOUT = 10.0               # the longest wait for anything the program should show
 POLL = 0.05
@@ -111,6 +112,31 @@ class Image:
                    if predicate(region[i], region[i + 1], region[i + 2]))
         return hits / n if n else 0.0
 
+    def card(self, x, y):
+        """The pixels of the card lying at (x, y), its four corner squares left out: what shows
+        there through the clear rounded corners depends on what lies beneath."""
+        rows = []
+        for r in range(y, y + CARD_H):
+            if r < y + CARD_CORNER or r >= y + CARD_H - CARD_CORNER:
+                rows.append(self.crop(x + CARD_CORNER, r, CARD_W - 2 * CARD_CORNER, 1))
+            else:
+                rows.append(self.crop(x, r, CARD_W, 1))
+        return b"".join(rows)
+
+    def share_within_corners(self, x, y, w, h, predicate, corner=CARD_CORNER):
+        """As share, leaving out the four corner squares of a card-shaped region, where the cards'
+        rounded corners let the table show."""
+        hits = n = 0
+        for r in range(max(0, y), min(self.height, y + h)):
+            in_corner_rows = r < y + corner or r >= y + h - corner
+            for c in range(max(0, x), min(self.width, x + w)):
+                if in_corner_rows and (c < x + corner or c >= x + w - corner):
+                    continue
+                i = (r * self.width + c) * 3
+                n += 1
+                hits += bool(predicate(self.data[i], self.data[i + 1], self.data[i + 2]))
+        return hits / n if n else 0.0
+
     def save_png(self, path):
         rows = b"".join(b"\0" + self.data[r * self.width * 3:(r + 1) * self.width * 3]
                         for r in range(self.height))
@@ -157,20 +183,20 @@ def is_face(image, x, y):
     """A card face lies at (x, y): a white card (three quarters white for pip cards, over a third
     for the court cards with their framed panel), nothing of the table showing through."""
     return (image.share(x, y, CARD_W, CARD_H, is_white) > 0.3
-            and image.share(x, y, CARD_W, CARD_H, is_green) == 0)
+            and image.share_within_corners(x, y, CARD_W, CARD_H, is_green) == 0)
 
 
 def is_back(image, x, y):
     """A card back lies at (x, y): opaque, hardly any white and not the empty place."""
     return (image.share(x, y, CARD_W, CARD_H, is_white) < 0.2
-            and image.share(x, y, CARD_W, CARD_H, is_green) == 0
+            and image.share_within_corners(x, y, CARD_W, CARD_H, is_green) == 0
             and image.share(x, y, CARD_W, CARD_H, is_red_field) < 0.5)
 
 
 def is_empty_marker(image, x, y):
     """The empty-place image: a dark red field."""
     return (image.share(x, y, CARD_W, CARD_H, is_red_field) > 0.5
-            and image.share(x, y, CARD_W, CARD_H, is_green) == 0)
+            and image.share_within_corners(x, y, CARD_W, CARD_H, is_green) == 0)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -695,7 +721,7 @@ def scenario_start(s):
               f"column {i}: its top card is not face up ({describe_card(image, cx, top_y)})")
         if i:
             edges = image.share(cx, cy, CARD_W, STEP_FACE_DOWN * i, is_white)
-            check(image.share(cx, cy, CARD_W, STEP_FACE_DOWN * i, is_green) == 0 and edges < 0.6,
+            check(image.share_within_corners(cx, cy, CARD_W, STEP_FACE_DOWN * i, is_green) == 0 and edges < 0.6,
                   f"column {i}: the edges of its face-down cards are not showing")
         check(image.pixel(cx - 1, top_y + 40) == GREEN
               and image.pixel(cx + CARD_W, top_y + 40) == GREEN
@@ -750,7 +776,7 @@ def scenario_play(s):
         return im.crop(col_x(i), col_top, CARD_W, view.y + view.h - col_top)
 
     def card_at(im, i):
-        return im.crop(col_x(i), cols[i].top_y(col_top), CARD_W, CARD_H)
+        return im.card(col_x(i), cols[i].top_y(col_top))
 
     # A click on the stock turns three cards onto the waste, the third on top, fanned.
     sx, sy = lay.stock()
@@ -775,7 +801,7 @@ def scenario_play(s):
     s.drag(ax, ay, rx, ry, release=False)
     # While the button is held the card follows the pointer.
     s.wait_shot("refused-drag-held",
-                lambda im: im.crop(col_x(r), cols[r].top_y(col_top), CARD_W, CARD_H) == moving,
+                lambda im: im.card(col_x(r), cols[r].top_y(col_top)) == moving,
                 f"{card_name(cols[a].top())} dragged over column {r}")
     s.xdo("mouseup", "1")
     # A second click on the stock makes sure the release has been handled before we look.
@@ -815,7 +841,7 @@ def scenario_play(s):
     s.double_click(col_x(k) + 35, cols[k].top_y(col_top) + 50)
     cols[k].cards.pop()
     cols[k].auto_flip()
-    image = s.wait_shot("double-click", lambda im: im.crop(hx, hy, CARD_W, CARD_H) == ace,
+    image = s.wait_shot("double-click", lambda im: im.card(hx, hy) == ace,
                         f"{card_name(ace_value)} on the first home")
     check_column_top(image, cols[k], col_x(k), col_top, f"column {k}, the ace gone")
 
@@ -965,7 +991,7 @@ class SpiderLayout:
 def is_face_on(image, x, y, background):
     """A card face lies whole at (x, y) on a table of the background colour."""
     return (image.share(x, y, CARD_W, CARD_H, is_white) > 0.3
-            and image.share(x, y, CARD_W, CARD_H, lambda r, g, b: (r, g, b) == background) == 0)
+            and image.share_within_corners(x, y, CARD_W, CARD_H, lambda r, g, b: (r, g, b) == background) == 0)
 
 
 def scenario_spider(s):
@@ -1017,7 +1043,7 @@ def scenario_spider(s):
     for i, column in enumerate(cols):
         if len(column) > 1:
             x = lay.column_x(i)
-            check(image.share(x, lay.view.y + lay.gap, CARD_W, STEP_FACE_DOWN * (len(column) - 1),
+            check(image.share_within_corners(x, lay.view.y + lay.gap, CARD_W, STEP_FACE_DOWN * (len(column) - 1),
                               lambda r, g, b: (r, g, b) == OLIVE) == 0,
                   f"column {i}: the edges of its face-down cards are not showing")
     sx, sy = lay.stock()
@@ -1028,7 +1054,7 @@ def scenario_spider(s):
 
     def card_at(im, i):
         column = cols[i]
-        return im.crop(lay.column_x(i), lay.card_y(column, len(column) - 1), CARD_W, CARD_H)
+        return im.card(lay.column_x(i), lay.card_y(column, len(column) - 1))
 
     def drag_top(i, j):
         ci, cj = cols[i], cols[j]
@@ -1291,22 +1317,22 @@ def scenario_freecell(s):
     x, y = lay.column(c)
     top_y = y + STEP_FACE_UP * (len(cards) - 1)
     ace_y = top_y - STEP_FACE_UP
-    moving = image.crop(x, top_y, CARD_W, CARD_H)
+    moving = image.card(x, top_y)
     cx, cy = lay.cell(0)
     s.drag(x + 35, top_y + 50, cx + 35, cy + 50)
-    image = s.wait_shot("to-cell", lambda im: im.crop(cx, cy, CARD_W, CARD_H) == moving,
+    image = s.wait_shot("to-cell", lambda im: im.card(cx, cy) == moving,
                         f"{card_name(cards[-1])} in cell 0")
     check(image.share(x, ace_y + CARD_H, CARD_W, STEP_FACE_UP, lambda r, g, b: (r, g, b) == TEAL) == 1.0,
           f"column {c} still shows a card where {card_name(cards[-1])} lay")
     check(is_face(image, x, ace_y), f"column {c}: {card_name(cards[-2])} is not uncovered")
 
     # A double-click on the uncovered ace sends it to home 0, the rightmost.
-    ace = image.crop(x, ace_y, CARD_W, CARD_H)
+    ace = image.card(x, ace_y)
     hx, hy = lay.home(0)
     s.double_click(x + 35, ace_y + 50)
-    image = s.wait_shot("ace-home", lambda im: im.crop(hx, hy, CARD_W, CARD_H) == ace,
+    image = s.wait_shot("ace-home", lambda im: im.card(hx, hy) == ace,
                         f"{card_name(cards[-2])} on home 0")
-    check(image.crop(cx, cy, CARD_W, CARD_H) == moving, f"cell 0 lost {card_name(cards[-1])}")
+    check(image.card(cx, cy) == moving, f"cell 0 lost {card_name(cards[-1])}")
     below = ace_y - STEP_FACE_UP
     check(is_face(image, x, below) and image.pixel(x + 30, below + CARD_H) == TEAL,
           f"column {c}: the card under the ace is not its top card now")
@@ -1610,7 +1636,7 @@ def scenario_cruel(s):
           f"layout step/left/gap {lay.step}/{lay.left}/{lay.gap}")
 
     def card_at(im, i):
-        return im.crop(*lay.column(i), CARD_W, CARD_H)
+        return im.card(*lay.column(i))
 
     # The deal: the deal place's own image, the free slot beside it, the aces, a face on every column.
     dx, dy = lay.deal()
@@ -1623,7 +1649,7 @@ def scenario_cruel(s):
     for i in range(4):
         hx, hy = lay.home(i)
         check(is_face(image, hx, hy), f"home {i} shows no ace ({describe_card(image, hx, hy)})")
-        seen[13 * i] = image.crop(hx, hy, CARD_W, CARD_H)
+        seen[13 * i] = image.card(hx, hy)
     for i in range(12):
         cx, cy = lay.column(i)
         check(is_face(image, cx, cy), f"column {i} shows no face ({describe_card(image, cx, cy)})")
@@ -1696,7 +1722,7 @@ def scenario_keys(s):
         return lay.column(i)[0]
 
     def card_at(im, i):
-        return im.crop(col_x(i), cols[i].top_y(col_top), CARD_W, CARD_H)
+        return im.card(col_x(i), cols[i].top_y(col_top))
 
     def frame_on(im, i):
         return im.share(col_x(i), cols[i].top_y(col_top), 3, CARD_H, is_cursor_frame) > 0.8
@@ -1716,7 +1742,8 @@ def scenario_keys(s):
 
     # Space picks the card up, Escape puts it back: the columns are as dealt.
     before = image
-    moving = card_at(before, a)
+    # Inside the band where the cursor's frame may lie.
+    moving_inner = before.crop(col_x(a) + 6, cols[a].top_y(col_top) + 6, CARD_W - 12, CARD_H - 12)
     s.key("space", "Escape")
     s.key("Right", "Left")
     image = s.wait_shot("put-back", lambda im: frame_on(im, a), f"the cursor back on column {a}")
@@ -1731,7 +1758,7 @@ def scenario_keys(s):
     cols[a].auto_flip()
     image = s.wait_shot("dropped-by-keys",
                         lambda im: im.crop(col_x(b) + 6, cols[b].top_y(col_top) + 6, CARD_W - 12, CARD_H - 12)
-                        == moving_inner(moving),
+                        == moving_inner,
                         f"{card_name(card[0])} on column {b} after Space, arrows and Enter")
     check_column_top(image, cols[a], col_x(a), col_top, f"column {a}, its card carried away by keys")
     check(image.crop(view.x, view.y, view.w, view.h) != table, "the table did not change")
@@ -1740,14 +1767,8 @@ def scenario_keys(s):
     s.key("ctrl+z")
     cols[a].cards.append(cols[b].cards.pop())
     s.wait_shot("undone-by-key", lambda im: im.crop(col_x(a) + 6, cols[a].top_y(col_top) + 6, CARD_W - 12,
-                                                     CARD_H - 12) == moving_inner(moving),
+                                                     CARD_H - 12) == moving_inner,
                 f"{card_name(card[0])} back on column {a} after Ctrl+Z")
-
-
-def moving_inner(card):
-    """A card's crop without the edge band where the cursor's frame may lie."""
-    rows = [card[r * CARD_W * 3:(r + 1) * CARD_W * 3] for r in range(CARD_H)]
-    return b"".join(row[6 * 3:(CARD_W - 6) * 3] for row in rows[6:CARD_H - 6])
 
 
 # ---------------------------------------------------------------------------------------------

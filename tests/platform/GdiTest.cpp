@@ -130,6 +130,82 @@ TEST(Surface, NothingIsWrittenOutsideTheClip)
     EXPECT_EQ(img.pixel(80, 80), qRgb(0, 0, 0));
 }
 
+// An image see-through anywhere, not only at its ends (opaque, half, faint and clear pixels mixed
+// along every row), laid over a table through clips that cut its rows: the same pixels as Qt's.
+TEST(Surface, SeeThroughPixelsAnywhereInARowMatchQtsDrawing)
+{
+    for (double ratio : {1.0, 2.0}) {
+        QImage art(qRound(40 * ratio), qRound(30 * ratio), QImage::Format_ARGB32_Premultiplied);
+        art.setDevicePixelRatio(ratio);
+        const int alphas[] = {255, 128, 0, 255, 255, 60, 255};
+        for (int y = 0; y < art.height(); ++y)
+            for (int x = 0; x < art.width(); ++x) {
+                const int a = alphas[(x * 3 + y) % 7];
+                art.setPixel(x, y, qPremultiply(qRgba((x * 37) % 256, (y * 53) % 256, 200, a)));
+            }
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateFromImage(art));
+        auto draw = [&](bool throughSurface) {
+            QImage img(qRound(120 * ratio), qRound(90 * ratio), QImage::Format_RGB32);
+            img.setDevicePixelRatio(ratio);
+            img.fill(QColor(35, 127, 60));
+            QPainter p(&img);
+            p.setClipRegion(QRegion(15, 12, 17, 40) + QRegion(40, 20, 50, 9) + QRegion(0, 0, 120, 5));
+            if (throughSurface) {
+                CDC dc(&p);
+                CDC mem;
+                mem.CreateCompatibleDC(&dc);
+                mem.SelectObject(&bitmap);
+                dc.BitBlt(10, 3, 40, 30, &mem, 0, 0, SRCCOPY);
+                dc.BitBlt(45, 8, 30, 25, &mem, 5, 2, SRCCOPY);
+            } else {
+                p.drawImage(QRectF(10, 3, 40, 30), art, QRectF(0, 0, 40 * ratio, 30 * ratio));
+                p.drawImage(QRectF(45, 8, 30, 25), art, QRectF(5 * ratio, 2 * ratio, 30 * ratio, 25 * ratio));
+            }
+            p.end();
+            return img;
+        };
+        const QImage expected = draw(false), actual = draw(true);
+        int differing = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x) differing += actual.pixel(x, y) != expected.pixel(x, y);
+        EXPECT_EQ(differing, 0) << "ratio " << ratio;
+        EXPECT_NE(actual.pixel(qRound(20 * ratio), qRound(20 * ratio)), qRgb(35, 127, 60)) << "the image was drawn";
+    }
+}
+
+// A card's rounded corners show what lies beneath: the table, or the card below it in a fan; the
+// card's own pixels cover the rest, at every ratio the whole-pixel copy serves.
+TEST(Surface, ACardsCornersShowWhatLiesBeneath)
+{
+    for (double ratio : {1.0, 2.0}) {
+        RatioGuard guard(ratio);
+        QImage img(qRound(200 * ratio), qRound(200 * ratio), QImage::Format_RGB32);
+        img.setDevicePixelRatio(ratio);
+        img.fill(Qt::black);
+        QPainter p(&img);
+        CDC dc(&p);
+        dc.FillSolidRect(CRect(0, 0, 200, 200), kTable);
+        CBitmap back, face;
+        ASSERT_TRUE(back.LoadBitmap("CARDBACK"));
+        ASSERT_TRUE(face.LoadBitmap("CARD1"));
+        CDC mem;
+        mem.CreateCompatibleDC(&dc);
+        mem.SelectObject(&back);
+        dc.BitBlt(10, 10, 71, 96, &mem, 0, 0, SRCCOPY);
+        mem.SelectObject(&face);
+        dc.BitBlt(10, 25, 71, 96, &mem, 0, 0, SRCCOPY);  // fanned 15 pixels down over the back
+        p.end();
+        const auto at = [&](double x, double y) { return img.pixel(qRound(x * ratio), qRound(y * ratio)); };
+        const QRgb table = qRgb(35, 127, 60);
+        EXPECT_EQ(at(10, 10), table) << ratio;                       // the back's top-left corner
+        EXPECT_EQ(at(80.6, 10), table) << ratio;                     // and its top-right one
+        EXPECT_EQ(at(10, 120.6), table) << ratio;                    // the face's bottom-left one
+        EXPECT_EQ(at(10, 25), back.Image()->pixel(0, qRound(15 * ratio))) << ratio;  // the back, seen
+        EXPECT_EQ(at(45, 70), face.Image()->pixel(qRound(35 * ratio), qRound(45 * ratio))) << ratio;
+    }
+}
+
 TEST(Bitmap, ALoadedImageIsDrawnAtItsFirstUseAtTheRatioOfItsLoad)
 {
     CBitmap face;
