@@ -285,15 +285,15 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int yS
     // where the image is see-through (the rounded corners of the cards), as Qt's painter would.
     const bool wholeSource = source.toAlignedRect() == source.toRect() && img.rect().contains(source.toRect());
     const bool opaque = IsOpaque32(img.format()) && !img.hasAlphaChannel();
+    const std::vector<CBitmap::ClearEnds>& ends = src->m_selected->RowEnds();
     const bool layered = img.format() == QImage::Format_ARGB32_Premultiplied &&
-                         src->m_selected->RowEnds().size() == static_cast<size_t>(img.height()) &&
+                         ends.size() == static_cast<size_t>(img.height()) &&
                          m_painter->compositionMode() == QPainter::CompositionMode_SourceOver;
     const Target* dev = DirectTarget();
     QRect deviceRect;
     if (dev && wholeSource && (opaque || (layered && dev->premultiplied)) && dev->scale == dpr &&
         dev->Map(target, &deviceRect)) {
         const QPoint shift = source.toRect().topLeft() - deviceRect.topLeft();
-        const std::vector<CBitmap::ClearEnds>& ends = src->m_selected->RowEnds();
         for (const QRect& part : dev->clip.intersected(deviceRect)) {
             for (int row = part.top(); row <= part.bottom(); ++row) {
                 const uchar* from = img.constScanLine(row + shift.y()) + qsizetype(part.left() + shift.x()) * 4;

@@ -187,7 +187,8 @@ def is_face(image, x, y):
 
 
 def is_back(image, x, y):
-    """A card back lies at (x, y): opaque, hardly any white and not the empty place."""
+    """A card back lies at (x, y): whole (no table showing inside its corners), hardly any white
+    and not the empty place."""
     return (image.share(x, y, CARD_W, CARD_H, is_white) < 0.2
             and image.share_within_corners(x, y, CARD_W, CARD_H, is_green) == 0
             and image.share(x, y, CARD_W, CARD_H, is_red_field) < 0.5)
