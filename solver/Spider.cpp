@@ -1,5 +1,7 @@
 #include "solver/Spider.h"
 
+#include "solver/SpiderSearch.h"
+
 namespace solver::spider {
 
 namespace {
@@ -124,7 +126,6 @@ void Apply(Position& position, const Move& move)
     Normalize(position);
 }
 
-// The search comes next: until then every position is unknown.
-Result Solve(const Position&, const Budget&) { return {}; }
+Result Solve(const Position& position, const Budget& budget) { return Search(position, budget); }
 
 }  // namespace solver::spider
