@@ -137,7 +137,7 @@ public:
     }
 
     // The moves of the search, best first. 'pruned': the first pass's progress moves only.
-    void Moves(std::vector<SMove>& out, bool pruned) const
+    void Moves(std::vector<SMove>& out, bool pruned, bool withStock = true) const
     {
         const std::size_t begin = out.size();
         int runs[kColumns];
@@ -190,7 +190,7 @@ public:
                 }
             }
         }
-        if (m_stockLeft > 0) out.push_back({kStock, -1, -1, 0, -1000});
+        if (withStock && m_stockLeft > 0) out.push_back({kStock, -1, -1, 0, -1000});
         std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(begin), out.end(),
                          [](const SMove& x, const SMove& y) { return x.score > y.score; });
     }
@@ -255,6 +255,34 @@ public:
             break;
         }
         }
+    }
+
+    int StockLeft() const { return m_stockLeft; }
+
+    // How promising the table looks, higher better: runs completed, columns emptied, cards
+    // face up, and cards lying on one a rank higher, best of their suit.
+    int Score() const
+    {
+        int score = 200 * static_cast<int>(m_removed.size());
+        for (int c = 0; c < kColumns; ++c) {
+            const int len = m_len[c];
+            if (len == 0) {
+                score += 30;
+                continue;
+            }
+            for (int i = 0; i < len; ++i) {
+                const std::uint8_t card = m_cols[c][i];
+                if (IsDown(card)) {
+                    score -= 10;
+                    continue;
+                }
+                if (i == 0) continue;
+                const std::uint8_t under = m_cols[c][i - 1];
+                if (IsDown(under) || CardRank(under) != CardRank(card) + 1) continue;
+                score += CardSuit(under) == CardSuit(card) ? 5 : 2;
+            }
+        }
+        return score;
     }
 
 private:
@@ -382,6 +410,100 @@ PassEnd RunPass(Table& table, bool pruned, int maxDepth, SearchLimits& limits, K
     return PassEnd::Exhausted;
 }
 
+
+// One round of the staged search: from each of the row's starting tables, a depth-first search of
+// the progress moves (no row deal) of at most 'nodes' positions, keeping the 'beam' best-looking
+// tables met; each of those deals the next row and starts the next stage. The last stage, with the
+// stock empty, looks for the win alone.
+PassEnd StagedRound(const Position& root, int beam, std::uint64_t nodes, SearchLimits& limits,
+                    KeyTable<Key128>& seen, std::vector<Move>& line, bool& capped)
+{
+    struct Candidate {
+        int score;
+        std::vector<SMove> path;
+    };
+    auto worse = [](const Candidate& x, const Candidate& y) { return x.score > y.score; };
+    std::vector<std::vector<SMove>> starts(1);
+    std::vector<SMove> pool;
+    std::vector<Frame> frames;
+    std::vector<SMove> path;
+    capped = false;
+    while (!starts.empty()) {
+        std::vector<Candidate> best;  // a heap, the worst on top
+        for (const std::vector<SMove>& start : starts) {
+            Table table(root);
+            for (const SMove& m : start) table.Do(m);
+            const bool last = table.StockLeft() == 0;
+            const std::uint64_t cap = last ? nodes * 4 : nodes;
+            std::uint64_t met = 0;
+            pool.clear();
+            frames.clear();
+            table.Moves(pool, true, false);
+            frames.push_back({SMove{}, Undo{}, 0, 0, pool.size()});
+            auto offer = [&](const SMove* extra) {
+                const int score = table.Score();
+                if (static_cast<int>(best.size()) >= beam && score <= best.front().score) {
+                    capped = true;
+                    return;
+                }
+                path = start;
+                for (std::size_t i = 1; i < frames.size(); ++i) path.push_back(frames[i].move);
+                if (extra) path.push_back(*extra);
+                if (static_cast<int>(best.size()) >= beam) {
+                    capped = true;
+                    std::pop_heap(best.begin(), best.end(), worse);
+                    best.pop_back();
+                }
+                best.push_back({score, path});
+                std::push_heap(best.begin(), best.end(), worse);
+            };
+            if (!last) offer(nullptr);
+            while (!frames.empty()) {
+                Frame& f = frames.back();
+                if (f.next < f.end && met >= cap) capped = true;
+                if (f.next == f.end || met >= cap) {
+                    pool.resize(f.begin);
+                    if (frames.size() > 1) table.Undo_(f.move, f.undo);
+                    frames.pop_back();
+                    continue;
+                }
+                const SMove m = pool[f.next++];
+                const Undo undo = table.Do(m);
+                if (table.Won()) {
+                    line.clear();
+                    for (const SMove& s : start) line.push_back(ToMove(s));
+                    for (std::size_t i = 1; i < frames.size(); ++i) line.push_back(ToMove(frames[i].move));
+                    line.push_back(ToMove(m));
+                    return PassEnd::Won;
+                }
+                const auto outcome = seen.Insert(table.Key());
+                if (outcome == KeyTable<Key128>::Outcome::Present) {
+                    table.Undo_(m, undo);
+                    continue;
+                }
+                if (outcome == KeyTable<Key128>::Outcome::Full || !limits.Expand()) return PassEnd::OutOfBudget;
+                ++met;
+                if (!last) offer(&m);
+                if (frames.size() > 1000) {
+                    capped = true;
+                    table.Undo_(m, undo);
+                    continue;
+                }
+                const std::size_t begin = pool.size();
+                table.Moves(pool, true, false);
+                frames.push_back({m, undo, begin, begin, pool.size()});
+            }
+        }
+        starts.clear();
+        std::sort(best.begin(), best.end(), [](const Candidate& x, const Candidate& y) { return x.score > y.score; });
+        for (Candidate& c : best) {
+            c.path.push_back(SMove{kStock, -1, -1, 0, 0});
+            starts.push_back(std::move(c.path));
+        }
+    }
+    return PassEnd::Exhausted;
+}
+
 }  // namespace
 
 Result Search(const Position& start, const Budget& budget, const SearchPlan& plan)
@@ -408,9 +530,17 @@ Result Search(const Position& start, const Budget& budget, const SearchPlan& pla
         else if (!budget.maxMillis)
             first.maxPositions = 5'000'000;
         SearchLimits limits(first);
-        Table table(position);
-        bool cut = false;
-        const PassEnd end = RunPass(table, true, 1000, limits, seen, result.line, cut);
+        PassEnd end = PassEnd::Exhausted;
+        // Rounds ever wider and deeper, each with a fresh set, until one wins or the share is spent.
+        for (int round = 0; end != PassEnd::Won && !limits.Exhausted(); ++round) {
+            const int beam = 8 << std::min(round, 12);
+            const std::uint64_t nodes = 500ull << std::min(round, 12);
+            seen.Clear();
+            bool capped = false;
+            end = StagedRound(position, beam, nodes, limits, seen, result.line, capped);
+            // A round that left nothing out would only be repeated by a wider one.
+            if (end == PassEnd::OutOfBudget || !capped) break;
+        }
         used += limits.Positions();
         if (end == PassEnd::Won) {
             result.verdict = Verdict::Winnable;
