@@ -11,8 +11,8 @@
 // the positions it has met. It runs twice:
 //
 // - the first pass plays only moves that make progress (whole runs onto a card one rank higher
-//   where they do not lie on one already, or onto one of their suit; a run to an empty column only
-//   to uncover a card that is out of sequence), to find a win fast; what it misses proves nothing;
+//   where they do not lie on one already, or onto one of their suit; a whole run to an empty column
+//   unless it is the whole column), to find a win fast; what it misses proves nothing;
 // - the exact pass plays every move the table accepts but for these, which cannot lose a win:
 //   * positions met before are not searched again (the set holds every position of the search,
 //     so a position already met has been searched, or is being searched on the current line);
@@ -173,7 +173,7 @@ public:
                     int score = base;
                     if (m_len[t] == 0) {
                         if (m_stockLeft == 0 && (t != firstEmpty || !hasUnder)) continue;
-                        if (pruned && (!hasUnder || natural)) continue;
+                        if (pruned && !hasUnder) continue;
                         score -= 60;
                     } else {
                         const std::uint8_t tt = m_cols[t][m_len[t] - 1];
@@ -267,7 +267,7 @@ public:
         for (int c = 0; c < kColumns; ++c) {
             const int len = m_len[c];
             if (len == 0) {
-                score += 30;
+                score += 50;
                 continue;
             }
             for (int i = 0; i < len; ++i) {
