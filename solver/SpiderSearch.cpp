@@ -12,7 +12,8 @@
 //
 // - the first pass plays only moves that make progress (whole runs onto a card one rank higher
 //   where they do not lie on one already, or onto one of their suit; a whole run to an empty column
-//   unless it is the whole column), to find a win fast; what it misses proves nothing;
+//   unless it is the whole column and no complete run waits for a drop), to find a win fast; what
+//   it misses proves nothing;
 // - the exact pass plays every move the table accepts but for these, which cannot lose a win:
 //   * positions met before are not searched again (the set holds every position of the search,
 //     so a position already met has been searched, or is being searched on the current line);
@@ -20,8 +21,8 @@
 //     and the win treat all columns alike; only the row deal tells them apart), so positions that
 //     differ only in it are one position, and of several empty columns only the first is offered
 //     as a target;
-//   * for the same reason a whole column is not moved to an empty column once the stock is empty:
-//     that only swaps two columns;
+//   * for the same reason a whole column is not moved to an empty column once the stock is empty,
+//     unless a complete run waits for a drop to leave: that only swaps two columns;
 //   * the completed row is not part of a position: no move reads it.
 //   A search cut short (the budget, the line's length, a full set) is unknown, never lost.
 //
@@ -142,9 +143,11 @@ public:
         const std::size_t begin = out.size();
         int runs[kColumns];
         int firstEmpty = -1;
+        bool waiting = false;  // a complete run lies on a column, to leave at the next drop
         for (int c = 0; c < kColumns; ++c) {
             runs[c] = Run(c);
             if (m_len[c] == 0 && firstEmpty < 0) firstEmpty = c;
+            waiting = waiting || CompleteOnTop(c);
         }
         for (int s = 0; s < kColumns; ++s) {
             const int len = m_len[s];
@@ -172,8 +175,8 @@ public:
                     if (t == s) continue;
                     int score = base;
                     if (m_len[t] == 0) {
-                        if (m_stockLeft == 0 && (t != firstEmpty || !hasUnder)) continue;
-                        if (pruned && !hasUnder) continue;
+                        if (m_stockLeft == 0 && (t != firstEmpty || (!hasUnder && !waiting))) continue;
+                        if (pruned && !hasUnder && !waiting) continue;
                         score -= 60;
                     } else {
                         const std::uint8_t tt = m_cols[t][m_len[t] - 1];
@@ -577,7 +580,7 @@ Result Search(const Position& start, const Budget& budget, const SearchPlan& pla
     SearchLimits limits(exact);
     Table table(position);
     bool cut = false;
-    const PassEnd end = RunPass(table, false, 4000, limits, seen, result.line, cut);
+    const PassEnd end = RunPass(table, false, 100000, limits, seen, result.line, cut);
     used += limits.Positions();
     if (end == PassEnd::Won) result.verdict = Verdict::Winnable;
     else if (end == PassEnd::Exhausted && !cut) result.verdict = Verdict::Lost;
