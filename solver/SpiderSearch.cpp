@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "solver/Search.h"
@@ -261,6 +262,14 @@ public:
     }
 
     int StockLeft() const { return m_stockLeft; }
+    // Column c's cards as a plain pile, for comparing with the plain rules.
+    std::vector<Card> Column(int c) const
+    {
+        std::vector<Card> cards;
+        for (int i = 0; i < m_len[c]; ++i)
+            cards.push_back({static_cast<std::uint8_t>(m_cols[c][i] & 0x3f), IsDown(m_cols[c][i])});
+        return cards;
+    }
 
     // How promising the table looks, higher better: runs completed, columns emptied, cards
     // face up, and cards lying on one a rank higher, best of their suit.
@@ -303,6 +312,7 @@ private:
         return k;
     }
 
+public:
     bool CompleteOnTop(int c) const
     {
         const int len = m_len[c];
@@ -314,6 +324,7 @@ private:
         return true;
     }
 
+private:
     void Push(int c, std::uint8_t card)
     {
         const int h = m_len[c]++;
@@ -507,7 +518,70 @@ PassEnd StagedRound(const Position& root, int beam, std::uint64_t nodes, SearchL
     return PassEnd::Exhausted;
 }
 
+// What the table differs in from the plain position, or "" when it agrees.
+std::string Differs(const Table& table, const Position& p)
+{
+    if (table.StockLeft() != static_cast<int>(p.piles[0].cards.size())) return "the stock";
+    for (int c = 0; c < kColumns; ++c)
+        if (table.Column(c) != p.piles[kFirstColumn + c].cards) return "column " + std::to_string(c + 1);
+    return "";
+}
+
 }  // namespace
+
+std::string CheckTable(const Position& start, const std::vector<Move>& line)
+{
+    Position p = start;
+    Normalize(p);
+    Table table(p);
+    const Key128 startKey = table.Key();
+    std::vector<std::pair<SMove, Undo>> done;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const std::string at = "move " + std::to_string(i + 1) + ": ";
+        std::vector<SMove> moves;
+        table.Moves(moves, false);
+        const std::vector<Move> legal = LegalMoves(p);
+        std::vector<Move> offered;
+        for (const SMove& m : moves) offered.push_back(ToMove(m));
+        for (const Move& m : offered)
+            if (std::find(legal.begin(), legal.end(), m) == legal.end())
+                return at + "the search offers " + DescribeMove(p, m) + ", which the table refuses";
+        // What the search leaves out must be one of the drops onto empty columns it may leave out.
+        bool waiting = false;
+        int firstEmpty = -1;
+        for (int c = 0; c < kColumns; ++c) {
+            waiting = waiting || table.CompleteOnTop(c);
+            if (p.piles[kFirstColumn + c].cards.empty() && firstEmpty < 0) firstEmpty = kFirstColumn + c;
+        }
+        for (const Move& m : legal) {
+            if (std::find(offered.begin(), offered.end(), m) != offered.end()) continue;
+            const bool mayLeave = m.kind == MoveKind::Drag && p.piles[0].cards.empty() &&
+                                  p.piles[m.to].cards.empty() &&
+                                  (m.to != firstEmpty ||
+                                   (!waiting && m.count == static_cast<int>(p.piles[m.from].cards.size())));
+            if (!mayLeave) return at + "the search leaves out " + DescribeMove(p, m);
+        }
+        const Move& move = line[i];
+        SMove m;
+        m.kind = move.kind == MoveKind::Stock ? kStock : move.kind == MoveKind::Turn ? kTurn : kDrag;
+        m.from = static_cast<std::int8_t>(move.from - kFirstColumn);
+        m.to = static_cast<std::int8_t>(move.to - kFirstColumn);
+        m.count = static_cast<std::uint8_t>(move.count);
+        done.push_back({m, table.Do(m)});
+        Apply(p, move);
+        if (const std::string d = Differs(table, p); !d.empty()) return at + d + " differs after it";
+        if (table.Won() != IsWon(p)) return at + "the win differs";
+    }
+    while (!done.empty()) {
+        table.Undo_(done.back().first, done.back().second);
+        done.pop_back();
+    }
+    Position first = start;
+    Normalize(first);
+    if (const std::string d = Differs(table, first); !d.empty()) return "undone: " + d + " differs";
+    if (!(table.Key() == startKey)) return "undone: the key differs";
+    return "";
+}
 
 Result Search(const Position& start, const Budget& budget, const SearchPlan& plan)
 {

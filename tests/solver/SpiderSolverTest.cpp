@@ -183,6 +183,38 @@ TEST(SpiderSolverTest, VerdictsAreConsistentAlongTheLine)
     }
 }
 
+// The search's own table plays random walks of seeded deals as the plain rules do, offers only moves
+// the table accepts, and undoes back to where it began, with Auto flip on and off.
+TEST(SpiderSolverTest, TheSearchTableFollowsTheRulesAndUndoes)
+{
+    for (const int suits : {1, 2, 4}) {
+        for (const bool autoFlip : {true, false}) {
+            Position p = SeededDeal(suits * 11, suits);
+            p.autoFlip = autoFlip;
+            std::uint32_t random = 12345u + suits;
+            std::vector<Move> walk;
+            Position at = p;
+            for (int i = 0; i < 400 && !IsWon(at); ++i) {
+                const std::vector<Move> legal = LegalMoves(at);
+                if (legal.empty()) break;
+                random = random * 1664525u + 1013904223u;
+                // Drags and turns most of the time, a row now and then.
+                Move m = legal[(random >> 8) % legal.size()];
+                if (m.kind == MoveKind::Stock && legal.size() > 1 && (random >> 4) % 8 != 0)
+                    m = legal[((random >> 8) + 1) % legal.size()];
+                walk.push_back(m);
+                Apply(at, m);
+            }
+            EXPECT_EQ(spider::CheckTable(p, walk), "") << suits << " suits, auto flip " << autoFlip;
+        }
+    }
+    // A walk through runs that leave: the search's table agrees on the completed runs too.
+    const Position p = SeededDeal(1, 1);
+    const Result r = Solve(p, Positions(3'000'000));
+    ASSERT_EQ(r.verdict, Verdict::Winnable);
+    EXPECT_EQ(spider::CheckTable(p, r.line), "");
+}
+
 // Seeds, suits and budget from the environment: SPIDER_SUITS (1), SPIDER_FIRST (1), SPIDER_COUNT
 // (1000), SPIDER_MS (10000). One line a deal, then the shares and the time percentiles.
 TEST(SpiderSolverMeasure, DISABLED_SeededDeals)
