@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "solver/Search.h"
@@ -135,6 +136,18 @@ public:
             key.lo += z.stockA[m_stockLeft & 127];
             key.hi += z.stockB[m_stockLeft & 127];
         }
+        return key;
+    }
+
+    // A key that tells the columns apart whatever the stock: for positions along one line.
+    Key128 OrderedKey() const
+    {
+        const Zobrist& z = Z();
+        Key128 key;
+        for (int c = 0; c < kColumns; ++c)
+            key.lo += MixA(m_hashA[c] ^ z.saltA[c]), key.hi += MixB(m_hashB[c] ^ z.saltB[c]);
+        key.lo += z.stockA[m_stockLeft & 127];
+        key.hi += z.stockB[m_stockLeft & 127];
         return key;
     }
 
@@ -518,6 +531,70 @@ PassEnd StagedRound(const Position& root, int beam, std::uint64_t nodes, SearchL
     return PassEnd::Exhausted;
 }
 
+SMove FromMove(const Move& move)
+{
+    SMove m;
+    m.kind = move.kind == MoveKind::Stock ? kStock : move.kind == MoveKind::Turn ? kTurn : kDrag;
+    m.from = static_cast<std::int8_t>(move.from - kFirstColumn);
+    m.to = static_cast<std::int8_t>(move.to - kFirstColumn);
+    m.count = static_cast<std::uint8_t>(move.count);
+    return m;
+}
+
+// A winning line without its detours: from each position on it, the move (of all the table accepts)
+// that reaches the latest position further on, or the win. The search's lines wander, each round's
+// depth-first passes leaving their side trips in. The shorter line is replayed with the plain rules
+// before it is taken, so that a key shared by chance cannot spoil it.
+std::vector<Move> Shorten(const Position& start, const std::vector<Move>& line)
+{
+    Table table(start);
+    std::vector<Key128> keys{table.OrderedKey()};
+    for (const Move& m : line) {
+        table.Do(FromMove(m));
+        keys.push_back(table.OrderedKey());
+    }
+    std::unordered_map<std::uint64_t, std::size_t> last;  // the latest place of each key on the line
+    for (std::size_t j = 0; j < keys.size(); ++j) last[keys[j].lo] = j;
+    Table at(start);
+    std::vector<Move> out;
+    std::vector<SMove> moves;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        moves.clear();
+        at.Moves(moves, false);
+        std::size_t bestJ = i + 1;
+        SMove best = FromMove(line[i]);
+        bool won = false;
+        for (const SMove& m : moves) {
+            const Undo undo = at.Do(m);
+            if (at.Won()) {
+                best = m;
+                won = true;
+                at.Undo_(m, undo);
+                break;
+            }
+            const Key128 key = at.OrderedKey();
+            at.Undo_(m, undo);
+            const auto found = last.find(key.lo);
+            if (found != last.end() && found->second > bestJ && keys[found->second] == key) {
+                bestJ = found->second;
+                best = m;
+            }
+        }
+        at.Do(best);
+        out.push_back(ToMove(best));
+        if (won) break;
+        i = bestJ;
+    }
+    Position p = start;
+    for (const Move& m : out) {
+        const std::vector<Move> legal = LegalMoves(p);
+        if (std::find(legal.begin(), legal.end(), m) == legal.end()) return line;
+        Apply(p, m);
+    }
+    return IsWon(p) && out.size() <= line.size() ? out : line;
+}
+
 // What the table differs in from the plain position, or "" when it agrees.
 std::string Differs(const Table& table, const Position& p)
 {
@@ -562,11 +639,7 @@ std::string CheckTable(const Position& start, const std::vector<Move>& line)
             if (!mayLeave) return at + "the search leaves out " + DescribeMove(p, m);
         }
         const Move& move = line[i];
-        SMove m;
-        m.kind = move.kind == MoveKind::Stock ? kStock : move.kind == MoveKind::Turn ? kTurn : kDrag;
-        m.from = static_cast<std::int8_t>(move.from - kFirstColumn);
-        m.to = static_cast<std::int8_t>(move.to - kFirstColumn);
-        m.count = static_cast<std::uint8_t>(move.count);
+        const SMove m = FromMove(move);
         done.push_back({m, table.Do(m)});
         Apply(p, move);
         if (const std::string d = Differs(table, p); !d.empty()) return at + d + " differs after it";
@@ -621,6 +694,7 @@ Result Search(const Position& start, const Budget& budget, const SearchPlan& pla
         used += limits.Positions();
         if (end == PassEnd::Won) {
             result.verdict = Verdict::Winnable;
+            result.line = Shorten(position, result.line);
             result.positions = used;
             result.millis = clock.Millis();
             return result;
@@ -656,7 +730,10 @@ Result Search(const Position& start, const Budget& budget, const SearchPlan& pla
     bool cut = false;
     const PassEnd end = RunPass(table, false, 100000, limits, seen, result.line, cut);
     used += limits.Positions();
-    if (end == PassEnd::Won) result.verdict = Verdict::Winnable;
+    if (end == PassEnd::Won) {
+        result.verdict = Verdict::Winnable;
+        result.line = Shorten(position, result.line);
+    }
     else if (end == PassEnd::Exhausted && !cut) result.verdict = Verdict::Lost;
     else result.line.clear();
     result.positions = used;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -216,7 +217,9 @@ TEST(SpiderSolverTest, TheSearchTableFollowsTheRulesAndUndoes)
 }
 
 // Seeds, suits and budget from the environment: SPIDER_SUITS (1), SPIDER_FIRST (1), SPIDER_COUNT
-// (1000), SPIDER_MS (10000). One line a deal, then the shares and the time percentiles.
+// (1000), SPIDER_MS (10000), or SPIDER_SEEDS, a list of seeds ("22 27 29"); SPIDER_SHARE, the first
+// pass's share in percent (the default plan's). One line a deal, then the shares and the time
+// percentiles.
 TEST(SpiderSolverMeasure, DISABLED_SeededDeals)
 {
     auto env = [](const char* name, int fallback) {
@@ -226,11 +229,20 @@ TEST(SpiderSolverMeasure, DISABLED_SeededDeals)
     const int suits = env("SPIDER_SUITS", 1), first = env("SPIDER_FIRST", 1), count = env("SPIDER_COUNT", 1000);
     Budget budget;
     budget.maxMillis = env("SPIDER_MS", 10000);
+    spider::SearchPlan plan;
+    plan.firstPassShare = env("SPIDER_SHARE", static_cast<int>(plan.firstPassShare * 100)) / 100.0;
+    std::vector<int> seeds;
+    if (const char* list = std::getenv("SPIDER_SEEDS")) {
+        std::istringstream words{std::string(list)};
+        for (int seed; words >> seed;) seeds.push_back(seed);
+    } else {
+        for (int seed = first; seed < first + count; ++seed) seeds.push_back(seed);
+    }
     int won = 0, lost = 0, unknown = 0;
     std::vector<std::int64_t> times;
-    for (int seed = first; seed < first + count; ++seed) {
+    for (const int seed : seeds) {
         const Position p = SeededDeal(seed, suits);
-        const Result r = Solve(p, budget);
+        const Result r = spider::Search(p, budget, plan);
         times.push_back(r.millis);
         won += r.verdict == Verdict::Winnable;
         lost += r.verdict == Verdict::Lost;
@@ -244,8 +256,8 @@ TEST(SpiderSolverMeasure, DISABLED_SeededDeals)
     }
     std::sort(times.begin(), times.end());
     auto at = [&](double q) { return times[std::min(times.size() - 1, static_cast<std::size_t>(q * times.size()))]; };
-    std::printf("%d suits, seeds %d..%d: %d winnable, %d lost, %d unknown; median %lld ms, p90 %lld ms, p99 %lld ms\n",
-                suits, first, first + count - 1, won, lost, unknown, static_cast<long long>(at(0.5)),
+    std::printf("%d suits, %zu seeds from %d: %d winnable, %d lost, %d unknown; median %lld ms, p90 %lld ms, p99 %lld ms\n",
+                suits, seeds.size(), seeds.front(), won, lost, unknown, static_cast<long long>(at(0.5)),
                 static_cast<long long>(at(0.9)), static_cast<long long>(at(0.99)));
 }
 
