@@ -46,12 +46,8 @@ std::string Env(const char* name)
 CBrevantoApp::CBrevantoApp() = default;
 CBrevantoApp::~CBrevantoApp() = default;
 
-BOOL CBrevantoApp::InitInstance()
+std::string CBrevantoApp::ChooseDataFolder() const
 {
-    // The socket layer has nothing to set up on this platform, and nothing uses sockets.
-    SetRegistryKey("Tolvenhal");
-    LoadStdProfileSettings(0);
-
     DataDirSources sources;
     sources.m_scoresDir = m_options.m_scoresDir;
     sources.m_programPath = ProgramPath(m_pszHelpFilePath);
@@ -60,9 +56,19 @@ BOOL CBrevantoApp::InitInstance()
 #endif
     sources.m_xdgDataHome = Env("XDG_DATA_HOME");
     sources.m_home = Env("HOME");
-    m_dataDir = ChooseDataDir(sources, FolderIsWritable);
+    return ChooseDataDir(sources, FolderIsWritable);
+}
+
+BOOL CBrevantoApp::InitInstance()
+{
+    // The socket layer has nothing to set up on this platform, and nothing uses sockets.
+    SetRegistryKey("Tolvenhal");
+    LoadStdProfileSettings(0);
+
+    m_dataDir = ChooseDataFolder();
 
     LoadScores();
+    LoadStats();
     if (!LoadCardImages()) {
         AfxMessageBox("The card images could not be loaded.");
         return FALSE;
@@ -87,6 +93,7 @@ BOOL CBrevantoApp::InitInstance()
         m_pMainWnd->ShowWindow(TRUE);
         m_pMainWnd->UpdateWindow();
     }
+    if (!m_statsNote.empty()) SetStatusText(m_statsNote);
     return TRUE;
 }
 

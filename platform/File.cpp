@@ -10,6 +10,8 @@
 #include <system_error>
 #include <thread>
 
+#include <stdio.h>  // renameat2
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -216,6 +218,25 @@ std::int64_t NowNs()
 }
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+std::string MoveAside(const std::string& path, const std::string& suffix)
+{
+    constexpr int kMostTries = 1000;
+    for (int n = 1; n <= kMostTries; ++n) {
+        const std::string name = path + suffix + (n == 1 ? std::string() : "." + std::to_string(n));
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return name;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) return {};
+        // A file system without the exclusive rename: a link can only be made to a free name.
+        if (::link(path.c_str(), name.c_str()) == 0) {
+            if (::unlink(path.c_str()) == 0) return name;
+            ::unlink(name.c_str());
+            return {};
+        }
+        if (errno != EEXIST) return {};
+    }
+    return {};
+}
 
 CFileLock::CFileLock(const std::string& lockPath, int timeoutMs)
 {

@@ -54,6 +54,11 @@ std::int64_t ModifiedNs(const std::string& path);  // 0 when there is no such fi
 std::int64_t NowNs();
 bool RemoveFile(const std::string& path);
 
+// Gives the file (or whatever stands at path) the name path + suffix, or, when something of that
+// name is there already, path + suffix + ".2", ".3", ...: nothing that is there is ever replaced.
+// Returns the new name, or "" when it could not be moved.
+std::string MoveAside(const std::string& path, const std::string& suffix);
+
 // An exclusive lock held through a lock file, for as long as the object lives: the other
 // programs that take the same lock wait until it is released, and the system releases it when
 // the holder dies, so a crash never leaves it taken. The lock file is created when missing and
