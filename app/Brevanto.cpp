@@ -101,7 +101,10 @@ int CBrevantoApp::ExitInstance()
 {
     // The tables are emptied, never saved: the file is written only when a hi score is recorded.
     for (auto& table : m_hiScoreTables) table.DeleteEntries();
-    return CWinApp::ExitInstance();
+    // The views go with the frame here, and a deal still in progress is counted as they go.
+    const int code = CWinApp::ExitInstance();
+    m_stats.Close();
+    return code;
 }
 
 void CBrevantoApp::SetStatusText(const std::string& text)

@@ -35,7 +35,9 @@ void CStatsKeeper::Open(const std::string& folder, Say say)
     if (!Sync(false)) {
         std::vector<unsigned char> bytes;
         const platform::ReadStatus status = platform::ReadFileBytes(m_folder + "Stats.dat", &bytes);
-        if (status == platform::ReadStatus::Failed ||
+        // A folder that is not there (a file in the way) holds no statistics to be read.
+        const bool there = platform::ModifiedNs(m_folder + "Stats.dat") != 0;
+        if ((status == platform::ReadStatus::Failed && there) ||
             (status == platform::ReadStatus::Read && !ReadStatsFile(bytes, m_file)))
             Tell(&m_bSaidUnreadable, kUnreadable);
     }
