@@ -17,6 +17,7 @@
 
 #include "app/Brevanto.h"
 #include "app/MainFrame.h"
+#include "platform/File.h"
 #include "platform/Modal.h"
 #include "platform/Ticks.h"
 #include "res/resource.h"
@@ -110,6 +111,15 @@ protected:
         return shown;
     }
 
+    std::size_t DealsInProgress() const
+    {
+        std::vector<unsigned char> bytes;
+        CStatsFile file;
+        EXPECT_EQ(platform::ReadFileBytes(m_folder + "/Stats.dat", &bytes), platform::ReadStatus::Read);
+        EXPECT_TRUE(ReadStatsFile(bytes, file));
+        return file.m_deals.size();
+    }
+
     // The name prompt and the list of a win that enters the hi scores.
     static void AnswerTheHiScore()
     {
@@ -150,6 +160,10 @@ TEST_F(StatsShellTest, EachWayADealEndsCountsItOnce)
         ClickStock();
         EXPECT_EQ(theApp.m_stats.Shown().m_rows[kGolfRow].m_played, 1);
         c.end();
+        // Counted as the deal ends, in the file at once, and no longer in progress.
+        EXPECT_EQ(DealsInProgress(), 0u);
+        EXPECT_EQ(InTheFolder().m_rows[kGolfRow].m_played, 1);
+        EXPECT_EQ(InTheFolder().m_rows[kGolfRow].m_won, c.won);
         // Nothing after the end counts the deal again: a new deal, the end of the program.
         if (!m_closed) Key(Qt::Key_N, Qt::ControlModifier);
         CloseProgram();
@@ -230,13 +244,17 @@ TEST_F(StatsShellTest, TheDialogClosesByEscapeAndByTheMouseAndTheKeysWorkAfterwa
         SCOPED_TRACE(byMouse ? "mouse" : "Escape");
         bool closed = false;
         std::vector<QString> focused;
-        // Looks for the dialog until it is open; gives up after two seconds.
+        // Waits for the dialog to open and take the keyboard; after two seconds it gives up and
+        // closes whatever is open, and the test fails on `closed`.
         QTimer poll;
         int tries = 0;
         QObject::connect(&poll, &QTimer::timeout, [&] {
+            // Open, and holding the keyboard.
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog) {
-                if (++tries > 200) poll.stop();
+            if (!dialog || !dialog->isAncestorOf(QApplication::focusWidget())) {
+                if (++tries <= 200) return;
+                poll.stop();
+                if (dialog) dialog->reject();
                 return;
             }
             poll.stop();
