@@ -31,6 +31,9 @@ void CStatsKeeper::Open(const std::string& folder, Say say)
     m_folder = folder;
     m_say = std::move(say);
     m_open = true;
+    // No file, no deal of another copy to count: nothing is written, not even the lock.
+    std::vector<unsigned char> probe;
+    if (platform::ReadFileBytes(m_folder + "Stats.dat", &probe) == platform::ReadStatus::Missing) return;
     // A folder this copy cannot write in still shows what the file holds.
     if (!Sync(false)) {
         std::vector<unsigned char> bytes;

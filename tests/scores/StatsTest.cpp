@@ -666,7 +666,7 @@ TEST_F(StatsKeeperTest, NothingIsWrittenBeforeADealStartsAndAClosedKeeperRecords
     Open(keeper);
     keeper.DealEnded(&m_table);
     keeper.DealStarted(&m_table, -1);  // a table of no game
-    EXPECT_FALSE(std::filesystem::exists(StatsPath()));
+    EXPECT_TRUE(std::filesystem::is_empty(m_dir.path().toStdString()));
     EXPECT_EQ(keeper.Shown(), CStatsFile());
 }
 
