@@ -17,6 +17,8 @@
 
 #include "app/Brevanto.h"
 #include "app/MainFrame.h"
+#include "games/Freecell.h"
+#include "games/Spider.h"
 #include "platform/File.h"
 #include "platform/Modal.h"
 #include "platform/Ticks.h"
@@ -287,6 +289,22 @@ TEST_F(StatsShellTest, TheDialogClosesByEscapeAndByTheMouseAndTheKeysWorkAfterwa
         Game()->m_cursor->Hide();
     }
     pt::InstallModalScript();
+}
+
+// A Spider deal counts in the row of the suits it was dealt with; each game in its own row.
+TEST_F(StatsShellTest, ADealCountsInItsGamesRow)
+{
+    const std::pair<int, int> spiders[] = {{IDC_ONE_SUIT, 3}, {IDC_TWO_SUITS, 4}, {IDC_FOUR_SUITS, 5}};
+    for (const auto& [button, row] : spiders) {
+        pt::AnswerDialog([button = button](CDialog& dlg) {
+            dlg.ClickButton(button);
+            dlg.ClickButton(IDOK);
+        });
+        CSpider spider;
+        EXPECT_EQ(CBrevantoApp::StatsRowOfTable(spider), row) << button;
+    }
+    CFreecell freecell;
+    EXPECT_EQ(CBrevantoApp::StatsRowOfTable(freecell), 6);
 }
 
 TEST_F(StatsShellTest, AStatsFileThatCannotBeReadIsSaidInTheStatusLine)
