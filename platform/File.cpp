@@ -93,7 +93,7 @@ std::int64_t StatModifiedNs(const struct stat& st)
 
 }  // namespace
 
-ReadStatus ReadFileBytes(const std::string& path, std::vector<unsigned char>* data)
+ReadStatus ReadFileBytes(const std::string& path, std::vector<unsigned char>* data, std::size_t limit)
 {
     data->clear();
     Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
@@ -111,6 +111,10 @@ ReadStatus ReadFileBytes(const std::string& path, std::vector<unsigned char>* da
         }
         if (n == 0) break;
         bytes.insert(bytes.end(), buffer, buffer + n);
+        if (bytes.size() > limit) {
+            bytes.resize(limit + 1);
+            break;
+        }
     }
     data->swap(bytes);
     return ReadStatus::Read;

@@ -18,8 +18,11 @@ enum class ReadStatus {
     Failed,   // something is there but could not be read whole (not readable, a folder, an I/O error)
 };
 
-// Reads the whole of a regular file; data is empty unless the result is Read.
-ReadStatus ReadFileBytes(const std::string& path, std::vector<unsigned char>* data);
+// Reads the whole of a regular file; data is empty unless the result is Read. With a limit, the
+// reading stops once more than limit bytes are in: a larger file reads as limit + 1 bytes, so
+// that the caller can refuse it without holding all of it.
+ReadStatus ReadFileBytes(const std::string& path, std::vector<unsigned char>* data,
+                         std::size_t limit = static_cast<std::size_t>(-1));
 
 // Replaces the file's contents with data: the bytes go to a temporary file beside it named
 // path + ".XXXXXX", are flushed to disk, and the temporary replaces the file in one rename. A

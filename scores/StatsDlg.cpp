@@ -31,6 +31,8 @@ BOOL CStatsDlg::OnInitDialog()
     m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     for (int c = 0; c < kStatsColumnCount; ++c)
         m_list.InsertColumn(c, kStatsColumnNames[c], LVCFMT_LEFT, kColumnWidths[c]);
+    // What other copies of the program counted since this one last wrote.
+    m_keeper.Refresh();
     FillList();
     return TRUE;
 }

@@ -33,11 +33,11 @@ void CStatsKeeper::Open(const std::string& folder, Say say)
     m_open = true;
     // No file, no deal of another copy to count: nothing is written, not even the lock.
     std::vector<unsigned char> probe;
-    if (platform::ReadFileBytes(m_folder + "Stats.dat", &probe) == platform::ReadStatus::Missing) return;
+    if (platform::ReadFileBytes(m_folder + "Stats.dat", &probe, kMaxStatsFileBytes) == platform::ReadStatus::Missing) return;
     // A folder this copy cannot write in still shows what the file holds.
     if (!Sync(false)) {
         std::vector<unsigned char> bytes;
-        const platform::ReadStatus status = platform::ReadFileBytes(m_folder + "Stats.dat", &bytes);
+        const platform::ReadStatus status = platform::ReadFileBytes(m_folder + "Stats.dat", &bytes, kMaxStatsFileBytes);
         // A folder that is not there (a file in the way) holds no statistics to be read.
         const bool there = platform::ModifiedNs(m_folder + "Stats.dat") != 0;
         if ((status == platform::ReadStatus::Failed && there) ||
@@ -96,6 +96,11 @@ void CStatsKeeper::DealEnded(const void* owner)
     Sync(true);
 }
 
+void CStatsKeeper::Refresh()
+{
+    if (m_open) Sync(false);
+}
+
 void CStatsKeeper::Reset()
 {
     if (!m_open) return;
@@ -121,7 +126,7 @@ bool CStatsKeeper::Peek(const std::string& folder, CStatsFile& shown)
 {
     shown = CStatsFile();
     std::vector<unsigned char> bytes;
-    switch (platform::ReadFileBytes(folder + "Stats.dat", &bytes)) {
+    switch (platform::ReadFileBytes(folder + "Stats.dat", &bytes, kMaxStatsFileBytes)) {
     case platform::ReadStatus::Missing: return true;
     case platform::ReadStatus::Failed: return false;
     case platform::ReadStatus::Read: break;
@@ -161,7 +166,7 @@ bool CStatsKeeper::Sync(bool reportFailure)
     CStatsFile file;
     std::vector<unsigned char> bytes;
     bool existed = false;
-    switch (platform::ReadFileBytes(path, &bytes)) {
+    switch (platform::ReadFileBytes(path, &bytes, kMaxStatsFileBytes)) {
     case platform::ReadStatus::Read:
         existed = ReadStatsFile(bytes, file);
         if (!existed && !KeepDamaged(path)) return fail();
@@ -197,6 +202,9 @@ bool CStatsKeeper::Sync(bool reportFailure)
     // Nothing is written that would change nothing: no new file of zeros, no same bytes again.
     const bool unchanged = existed ? out == bytes : next == CStatsFile();
     if (!unchanged && !platform::WriteFileAtomic(path, out)) return fail();
+    // Every write holds the lock: a temporary beside the file now is one that a copy killed in
+    // the middle of its write left behind.
+    for (const auto& leftover : platform::FindLeftoverTemporaries(path)) platform::RemoveFile(leftover.m_path);
 
     m_file = std::move(next);
     for (auto& pending : m_pending) pending = CFiguresDelta();

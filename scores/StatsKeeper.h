@@ -39,6 +39,8 @@ public:
     // The table's deal ends unfinished (a new deal, another game, the program's end); nothing
     // when no deal of that table is in progress.
     void DealEnded(const void* owner);
+    // Reads the file again, for what other copies wrote since.
+    void Refresh();
     // Every figure of every game back to 0. Deals in progress count when they end.
     void Reset();
 

@@ -656,6 +656,38 @@ TEST_F(StatsKeeperTest, AWriteThatFailsSaysSoOnceAndKeepsTheCountsForTheNext)
     EXPECT_EQ(m_said, (std::vector<std::string>{CStatsKeeper::kUnwritable, CStatsKeeper::kUnwritable}));
 }
 
+// A write killed between its temporary and the rename leaves the temporary; the next write, under
+// the same lock, takes it away. A name someone gave a copy of the file stays.
+TEST_F(StatsKeeperTest, AWriteTakesAwayTheTemporaryOfAKilledWrite)
+{
+    WriteRaw(StatsPath() + ".Ab12Cd", "half a file");
+    WriteRaw(StatsPath() + ".backup", "a copy");
+    CStatsKeeper keeper;
+    Open(keeper);
+    keeper.DealStarted(&m_table, kGolf);
+    EXPECT_FALSE(std::filesystem::exists(StatsPath() + ".Ab12Cd"));
+    EXPECT_TRUE(std::filesystem::exists(StatsPath() + ".backup"));
+}
+
+// What another copy wrote since shows once the file is read again, as the dialog does.
+TEST_F(StatsKeeperTest, RefreshShowsWhatAnotherCopyWroteSince)
+{
+    CStatsKeeper shown;
+    Open(shown);
+    ASSERT_EQ(RunInChild([this] {
+                  CStatsKeeper other;
+                  Open(other);
+                  other.DealStarted(&m_table, kGolf);
+                  other.DealWon(&m_table, kGolf, 44, 4600);
+                  return 0;
+              }),
+              0);
+    EXPECT_EQ(shown.Shown().m_rows[kGolf].m_won, 0);
+    shown.Refresh();
+    EXPECT_EQ(shown.Shown().m_rows[kGolf].m_won, 1);
+    EXPECT_EQ(shown.Shown().m_rows[kGolf].m_fastest, 44);
+}
+
 TEST_F(StatsKeeperTest, NothingIsWrittenBeforeADealStartsAndAClosedKeeperRecordsNothing)
 {
     CStatsKeeper closed;
