@@ -236,14 +236,14 @@ TEST_F(StatsShellTest, SShowsEveryGameAndLeavesTheCursorWhereItWas)
     EXPECT_NE(Game()->m_cursor->GetPile(), place);
 }
 
-// The real dialog: closed by Escape and by a click on OK, the keyboard reaches each control on
-// the way, and the table has the keys again afterwards.
-TEST_F(StatsShellTest, TheDialogClosesByEscapeAndByTheMouseAndTheKeysWorkAfterwards)
+// The real dialog: closed by Escape, by a click on OK and by the close box, the keyboard reaches
+// each control on the way, and the table has the keys again afterwards.
+TEST_F(StatsShellTest, TheDialogClosesByEscapeTheMouseAndTheCloseBoxAndTheKeysWorkAfterwards)
 {
     StartProgram();
     pt::RemoveModalScript();
-    for (const bool byMouse : {false, true}) {
-        SCOPED_TRACE(byMouse ? "mouse" : "Escape");
+    for (const std::string how : {"Escape", "mouse", "close box"}) {
+        SCOPED_TRACE(how);
         bool closed = false;
         std::vector<QString> focused;
         // Waits for the dialog to open and take the keyboard; after two seconds it gives up and
@@ -266,11 +266,13 @@ TEST_F(StatsShellTest, TheDialogClosesByEscapeAndByTheMouseAndTheKeysWorkAfterwa
                 focused.push_back(button ? button->text() : qobject_cast<QTreeWidget*>(focus) ? "list" : "?");
                 QTest::keyClick(focus ? focus : dialog, Qt::Key_Tab);
             }
-            if (byMouse) {
+            if (how == "mouse") {
                 for (QPushButton* button : dialog->findChildren<QPushButton*>())
                     if (button->text() == "OK") QTest::mouseClick(button, Qt::LeftButton);
-            } else {
+            } else if (how == "Escape") {
                 QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Escape);
+            } else {
+                dialog->close();  // what the window manager's close box asks for
             }
             closed = !dialog->isVisible();
             if (!closed) dialog->reject();  // never left open for the next test
