@@ -97,6 +97,11 @@ const Zobrist& Z()
 
 enum : std::uint8_t { kDrag, kStock, kTurn };
 
+// What a table's look is made of, for the first pass's choice of the tables to go on from.
+struct Weights {
+    int completed, empty, faceDown, suitLink, rankLink;
+};
+
 struct SMove {
     std::uint8_t kind = kDrag;
     std::int8_t from = -1, to = -1;
@@ -158,10 +163,12 @@ public:
         int runs[kColumns];
         int firstEmpty = -1;
         bool waiting = false;  // a complete run lies on a column, to leave at the next drop
+        unsigned onRank[14] = {};  // the columns whose top card has rank r, face up or not; [13] empty
         for (int c = 0; c < kColumns; ++c) {
             runs[c] = Run(c);
             if (m_len[c] == 0 && firstEmpty < 0) firstEmpty = c;
             waiting = waiting || CompleteOnTop(c);
+            onRank[m_len[c] ? CardRank(m_cols[c][m_len[c] - 1]) : 13] |= 1u << c;
         }
         for (int s = 0; s < kColumns; ++s) {
             const int len = m_len[s];
@@ -185,8 +192,9 @@ public:
                 if (!hasUnder) base += 40;
                 if (naturalSuit) base -= 150;
                 else if (natural) base -= 40;
+                const unsigned targets = ((r < 12 ? onRank[r + 1] : 0u) | onRank[13]) & ~(1u << s);
                 for (int t = 0; t < kColumns; ++t) {
-                    if (t == s) continue;
+                    if (!(targets & (1u << t))) continue;
                     int score = base;
                     if (m_len[t] == 0) {
                         if (m_stockLeft == 0 && (t != firstEmpty || (!hasUnder && !waiting))) continue;
@@ -208,8 +216,13 @@ public:
             }
         }
         if (withStock && m_stockLeft > 0) out.push_back({kStock, -1, -1, 0, -1000});
-        std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(begin), out.end(),
-                         [](const SMove& x, const SMove& y) { return x.score > y.score; });
+        // Best first, ties in the order made: an insertion sort, the lists being short.
+        for (std::size_t i = begin + 1; i < out.size(); ++i) {
+            const SMove m = out[i];
+            std::size_t j = i;
+            for (; j > begin && out[j - 1].score < m.score; --j) out[j] = out[j - 1];
+            out[j] = m;
+        }
     }
 
     Undo Do(const SMove& m)
@@ -286,25 +299,25 @@ public:
 
     // How promising the table looks, higher better: runs completed, columns emptied, cards
     // face up, and cards lying on one a rank higher, best of their suit.
-    int Score() const
+    int Score(const Weights& w) const
     {
-        int score = 200 * static_cast<int>(m_removed.size());
+        int score = w.completed * static_cast<int>(m_removed.size());
         for (int c = 0; c < kColumns; ++c) {
             const int len = m_len[c];
             if (len == 0) {
-                score += 50;
+                score += w.empty;
                 continue;
             }
             for (int i = 0; i < len; ++i) {
                 const std::uint8_t card = m_cols[c][i];
                 if (IsDown(card)) {
-                    score -= 10;
+                    score -= w.faceDown;
                     continue;
                 }
                 if (i == 0) continue;
                 const std::uint8_t under = m_cols[c][i - 1];
                 if (IsDown(under) || CardRank(under) != CardRank(card) + 1) continue;
-                score += CardSuit(under) == CardSuit(card) ? 5 : 2;
+                score += CardSuit(under) == CardSuit(card) ? w.suitLink : w.rankLink;
             }
         }
         return score;
@@ -442,8 +455,8 @@ PassEnd RunPass(Table& table, bool pruned, int maxDepth, SearchLimits& limits, K
 // the progress moves (no row deal) of at most 'nodes' positions, keeping the 'beam' best-looking
 // tables met; each of those deals the next row and starts the next stage. The last stage, with the
 // stock empty, looks for the win alone.
-PassEnd StagedRound(const Position& root, int beam, std::uint64_t nodes, SearchLimits& limits,
-                    KeyTable<Key128>& seen, std::vector<Move>& line, bool& capped)
+PassEnd StagedRound(const Position& root, int beam, std::uint64_t nodes, const Weights& weights,
+                    SearchLimits& limits, KeyTable<Key128>& seen, std::vector<Move>& line, bool& capped)
 {
     struct Candidate {
         int score;
@@ -468,7 +481,7 @@ PassEnd StagedRound(const Position& root, int beam, std::uint64_t nodes, SearchL
             table.Moves(pool, true, false);
             frames.push_back({SMove{}, Undo{}, 0, 0, pool.size()});
             auto offer = [&](const SMove* extra) {
-                const int score = table.Score();
+                const int score = table.Score(weights);
                 if (static_cast<int>(best.size()) >= beam && score <= best.front().score) {
                     capped = true;
                     return;
@@ -687,7 +700,11 @@ Result Search(const Position& start, const Budget& budget, const SearchPlan& pla
             const std::uint64_t nodes = 500ull << std::min(round, 12);
             seen.Clear();
             bool capped = false;
-            end = StagedRound(position, beam, nodes, limits, seen, result.line, capped);
+            // Two ways of looking at a table take turns: what one leaves out of its beam the other
+            // often keeps, and the deals one misses the other often wins.
+            static constexpr Weights kLooks[2] = {{200, 50, 10, 5, 2}, {200, 30, 15, 8, 1}};
+            const Weights& w = kLooks[round % 2];
+            end = StagedRound(position, beam, nodes, w, limits, seen, result.line, capped);
             // A round that left nothing out would only be repeated by a wider one.
             if (end == PassEnd::OutOfBudget || !capped) break;
         }
