@@ -9,16 +9,20 @@
 
 #include "solver/Search.h"
 
-// A depth-first search that carries out and undoes its moves on one compact table, with a set of
-// the positions it has met. It runs twice:
+// The search carries out and undoes its moves on one compact table, with a set of the positions
+// it has met. It runs in two passes:
 //
-// - the first pass plays only moves that make progress (whole runs onto a card one rank higher
+// - the first pass looks for a win fast, row by row: from each starting table of a row, a
+//   depth-first search of the moves that make progress (whole runs onto a card one rank higher
 //   where they do not lie on one already, or onto one of their suit; a whole run to an empty column
-//   unless it is the whole column and no complete run waits for a drop), to find a win fast; what
-//   it misses proves nothing;
-// - the exact pass plays every move the table accepts but for these, which cannot lose a win:
-//   * positions met before are not searched again (the set holds every position of the search,
-//     so a position already met has been searched, or is being searched on the current line);
+//   unless it is the whole column and no complete run waits for a drop; no row deal) keeps the
+//   best-looking tables it meets, and each of those deals the next row. Rounds grow ever wider,
+//   two ways of judging a table taking turns. What this pass misses proves nothing;
+// - the exact pass, a depth-first search, plays every move the table accepts but for these, which
+//   cannot lose a win:
+//   * positions met before are not searched again (the set holds every position of the pass, so
+//     a position already met has been searched, or is being searched on the current line, or was
+//     cut off by the line's length, which makes the pass's end unknown);
 //   * once the stock is empty the columns' order no longer matters (the moves, the runs leaving
 //     and the win treat all columns alike; only the row deal tells them apart), so positions that
 //     differ only in it are one position, and of several empty columns only the first is offered
@@ -680,7 +684,10 @@ Result Search(const Position& start, const Budget& budget, const SearchPlan& pla
         clock.Finish(result);
         return result;
     }
-    KeyTable<Key128> seen(budget.maxTableBytes);
+    // The set takes three quarters of the memory bound; the lines kept by the first pass's beam
+    // (at most 1024 tables, their lines a few hundred moves) and the exact pass's stack stay
+    // within the rest.
+    KeyTable<Key128> seen(budget.maxTableBytes / 4 * 3);
     std::uint64_t used = 0;
 
     if (plan.firstPassShare > 0) {
@@ -696,7 +703,7 @@ Result Search(const Position& start, const Budget& budget, const SearchPlan& pla
         PassEnd end = PassEnd::Exhausted;
         // Rounds ever wider and deeper, each with a fresh set, until one wins or the share is spent.
         for (int round = 0; end != PassEnd::Won && !limits.Exhausted(); ++round) {
-            const int beam = 8 << std::min(round, 12);
+            const int beam = 8 << std::min(round, 7);
             const std::uint64_t nodes = 500ull << std::min(round, 12);
             seen.Clear();
             bool capped = false;
