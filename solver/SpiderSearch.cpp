@@ -689,20 +689,41 @@ Result Search(const Position& start, const Budget& budget, const SearchPlan& pla
     // within the rest.
     KeyTable<Key128> seen(budget.maxTableBytes / 4 * 3);
     std::uint64_t used = 0;
+    auto finish = [&](Verdict verdict) {
+        result.verdict = verdict;
+        if (verdict == Verdict::Winnable) result.line = Shorten(position, result.line);
+        else result.line.clear();
+        result.positions = used;
+        result.millis = clock.Millis();
+        return result;
+    };
+    // A slice of the budget: 'share' of the whole, no more than is left; false when nothing is.
+    auto slice = [&](double share, Budget& out) {
+        out = budget;
+        if (budget.stopRequested && budget.stopRequested()) return false;
+        if (budget.maxMillis) {
+            const std::int64_t left = budget.maxMillis - clock.Millis();
+            if (left <= 0) return false;
+            out.maxMillis = std::clamp<std::int64_t>(static_cast<std::int64_t>(budget.maxMillis * share), 1, left);
+        }
+        if (budget.maxPositions) {
+            if (used >= budget.maxPositions) return false;
+            out.maxPositions = std::clamp<std::uint64_t>(static_cast<std::uint64_t>(budget.maxPositions * share), 1,
+                                                         budget.maxPositions - used);
+        } else if (!budget.maxMillis && share < 1) {
+            // No bound at all: the slices before the last exact pass still end.
+            out.maxPositions = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(5'000'000 * share));
+        }
+        return true;
+    };
 
-    if (plan.firstPassShare > 0) {
-        Budget first = budget;
-        if (budget.maxMillis)
-            first.maxMillis = std::max<std::int64_t>(1, static_cast<std::int64_t>(budget.maxMillis * plan.firstPassShare));
-        if (budget.maxPositions)
-            first.maxPositions =
-                std::max<std::uint64_t>(1, static_cast<std::uint64_t>(budget.maxPositions * plan.firstPassShare));
-        else if (!budget.maxMillis)
-            first.maxPositions = 5'000'000;
-        SearchLimits limits(first);
+    // The first pass in rounds ever wider, each with a fresh set, from 'round' to 'lastRound'.
+    int round = 0;
+    bool firstPassDone = plan.firstPassShare <= 0;
+    auto firstPass = [&](int lastRound, const Budget& slice) {
+        SearchLimits limits(slice);
         PassEnd end = PassEnd::Exhausted;
-        // Rounds ever wider and deeper, each with a fresh set, until one wins or the share is spent.
-        for (int round = 0; end != PassEnd::Won && !limits.Exhausted(); ++round) {
+        for (; round <= lastRound && end != PassEnd::Won && !limits.Exhausted(); ++round) {
             const int beam = 8 << std::min(round, 7);
             const std::uint64_t nodes = 500ull << std::min(round, 12);
             seen.Clear();
@@ -710,59 +731,41 @@ Result Search(const Position& start, const Budget& budget, const SearchPlan& pla
             // Two ways of looking at a table take turns: what one leaves out of its beam the other
             // often keeps, and the deals one misses the other often wins.
             static constexpr Weights kLooks[2] = {{200, 50, 10, 5, 2}, {200, 30, 15, 8, 1}};
-            const Weights& w = kLooks[round % 2];
-            end = StagedRound(position, beam, nodes, w, limits, seen, result.line, capped);
+            end = StagedRound(position, beam, nodes, kLooks[round % 2], limits, seen, result.line, capped);
             // A round that left nothing out would only be repeated by a wider one.
-            if (end == PassEnd::OutOfBudget || !capped) break;
+            if (end == PassEnd::Exhausted && !capped) firstPassDone = true;
+            if (end == PassEnd::OutOfBudget || firstPassDone) break;
         }
         used += limits.Positions();
-        if (end == PassEnd::Won) {
-            result.verdict = Verdict::Winnable;
-            result.line = Shorten(position, result.line);
-            result.positions = used;
-            result.millis = clock.Millis();
-            return result;
-        }
-        if (budget.stopRequested && budget.stopRequested()) {
-            result.positions = used;
-            result.millis = clock.Millis();
-            return result;
-        }
+        return end == PassEnd::Won;
+    };
+    // The exact pass from the start, with a fresh set: Winnable, Lost, or Unknown when cut short.
+    auto exactPass = [&](const Budget& slice) {
         seen.Clear();
-    }
+        SearchLimits limits(slice);
+        Table table(position);
+        bool cut = false;
+        const PassEnd end = RunPass(table, false, 100000, limits, seen, result.line, cut);
+        used += limits.Positions();
+        if (end == PassEnd::Won) return Verdict::Winnable;
+        return end == PassEnd::Exhausted && !cut ? Verdict::Lost : Verdict::Unknown;
+    };
 
-    Budget exact = budget;
-    if (budget.maxMillis) {
-        const std::int64_t left = budget.maxMillis - clock.Millis();
-        if (left <= 0) {
-            result.positions = used;
-            result.millis = clock.Millis();
-            return result;
-        }
-        exact.maxMillis = left;
+    // Two cheap rounds settle most deals; a short exact pass settles small tables, lost ones
+    // too, before the first pass takes the most of the budget; the exact pass has the rest.
+    Budget b;
+    if (!firstPassDone) {
+        if (!slice(plan.firstPassShare, b)) return finish(Verdict::Unknown);
+        if (firstPass(1, b)) return finish(Verdict::Winnable);
+        if (!slice(plan.exactFirstShare, b)) return finish(Verdict::Unknown);
+        if (const Verdict v = exactPass(b); v != Verdict::Unknown) return finish(v);
     }
-    if (budget.maxPositions) {
-        if (used >= budget.maxPositions) {
-            result.positions = used;
-            result.millis = clock.Millis();
-            return result;
-        }
-        exact.maxPositions = budget.maxPositions - used;
+    if (!firstPassDone) {
+        if (!slice(plan.firstPassShare, b)) return finish(Verdict::Unknown);
+        if (firstPass(1 << 20, b)) return finish(Verdict::Winnable);
     }
-    SearchLimits limits(exact);
-    Table table(position);
-    bool cut = false;
-    const PassEnd end = RunPass(table, false, 100000, limits, seen, result.line, cut);
-    used += limits.Positions();
-    if (end == PassEnd::Won) {
-        result.verdict = Verdict::Winnable;
-        result.line = Shorten(position, result.line);
-    }
-    else if (end == PassEnd::Exhausted && !cut) result.verdict = Verdict::Lost;
-    else result.line.clear();
-    result.positions = used;
-    result.millis = clock.Millis();
-    return result;
+    if (!slice(1.0, b)) return finish(Verdict::Unknown);
+    return finish(exactPass(b));
 }
 
 }  // namespace solver::spider

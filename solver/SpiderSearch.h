@@ -11,6 +11,7 @@ namespace solver::spider {
 // leaves out only moves that cannot matter. Tests set the split to see each pass on its own.
 struct SearchPlan {
     double firstPassShare = 0.8;  // of the budget's time and positions; 0 skips the first pass
+    double exactFirstShare = 0.1;  // a short exact pass after the first pass's two cheapest rounds
 };
 
 Result Search(const Position& position, const Budget& budget, const SearchPlan& plan = {});
