@@ -50,31 +50,21 @@ inline int CardRank(std::uint8_t c) { return (c & 0x3f) % 13; }
 inline int CardSuit(std::uint8_t c) { return (c & 0x3f) / 13; }
 inline bool IsDown(std::uint8_t c) { return (c & kDown) != 0; }
 
+// A 64-bit finalizer of shifts and odd multipliers; other constants make an unrelated mix.
+template <int S1, std::uint64_t M1, int S2, std::uint64_t M2, int S3>
+inline std::uint64_t Mix(std::uint64_t x)
+{
+    x = (x ^ (x >> S1)) * M1;
+    x = (x ^ (x >> S2)) * M2;
+    return x ^ (x >> S3);
+}
+
 std::uint64_t SplitMix(std::uint64_t& state)
 {
-    std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
+    return Mix<30, 0xbf58476d1ce4e5b9ULL, 27, 0x94d049bb133111ebULL, 31>(state += 0x9e3779b97f4a7c15ULL);
 }
-
-inline std::uint64_t MixA(std::uint64_t x)
-{
-    x ^= x >> 33;
-    x *= 0xff51afd7ed558ccdULL;
-    x ^= x >> 33;
-    x *= 0xc4ceb9fe1a85ec53ULL;
-    return x ^ (x >> 33);
-}
-
-inline std::uint64_t MixB(std::uint64_t x)
-{
-    x ^= x >> 31;
-    x *= 0x7fb5d329728ea185ULL;
-    x ^= x >> 27;
-    x *= 0x81dadef4bc2dd44dULL;
-    return x ^ (x >> 33);
-}
+inline std::uint64_t MixA(std::uint64_t x) { return Mix<33, 0xff51afd7ed558ccdULL, 33, 0xc4ceb9fe1a85ec53ULL, 33>(x); }
+inline std::uint64_t MixB(std::uint64_t x) { return Mix<31, 0x7fb5d329728ea185ULL, 27, 0x81dadef4bc2dd44dULL, 33>(x); }
 
 struct Zobrist {
     std::uint64_t a[kMaxHeight][128];
@@ -403,57 +393,73 @@ Move ToMove(const SMove& m)
 enum class PassEnd { Won, Exhausted, OutOfBudget };
 
 struct Frame {
-    SMove move;  // the move that led here
-    Undo undo;
+    Undo undo;                     // of the move that led here, the last of the path
     std::size_t begin, next, end;  // this position's moves in the pool, the next one to try
 };
 
-// One depth-first pass from the table as it stands; on a win, 'line' holds the moves.
-PassEnd RunPass(Table& table, bool pruned, int maxDepth, SearchLimits& limits, KeyTable<Key128>& seen,
-                std::vector<Move>& line, bool& cut)
+// What a depth-first walk plays and how far it goes.
+struct Walk {
+    bool pruned = false;      // the first pass's progress moves only
+    bool withStock = true;    // row deals too
+    std::uint64_t cap = 0;    // at most this many new positions; 0: no bound
+    std::size_t maxDepth = 0;  // the longest line searched
+};
+
+// A depth-first walk from the table as it stands, each new position put in 'seen' and shown to
+// 'visit' with the moves that lead there from the start ('path'). On a win, 'path' holds the line.
+// 'cut' tells that the walk left positions out (its cap, its depth).
+template <class Visit>
+PassEnd DepthFirst(Table& table, const Walk& walk, SearchLimits& limits, KeyTable<Key128>& seen,
+                   std::vector<SMove>& path, bool& cut, Visit&& visit)
 {
+    const std::size_t root = path.size();
     std::vector<SMove> pool;
     std::vector<Frame> frames;
-    seen.Insert(table.Key());
-    table.Moves(pool, pruned);
-    frames.push_back({SMove{}, Undo{}, 0, 0, pool.size()});
+    std::uint64_t met = 0;
+    table.Moves(pool, walk.pruned, walk.withStock);
+    frames.push_back({Undo{}, 0, 0, pool.size()});
     while (!frames.empty()) {
         Frame& f = frames.back();
-        if (f.next == f.end) {
+        if (f.next < f.end && walk.cap && met >= walk.cap) cut = true;
+        if (f.next == f.end || (walk.cap && met >= walk.cap)) {
             pool.resize(f.begin);
-            if (frames.size() > 1) table.Undo_(f.move, f.undo);
+            if (frames.size() > 1) {
+                table.Undo_(path.back(), f.undo);
+                path.pop_back();
+            }
             frames.pop_back();
             continue;
         }
         const SMove m = pool[f.next++];
         const Undo undo = table.Do(m);
-        if (table.Won()) {
-            line.clear();
-            for (std::size_t i = 1; i < frames.size(); ++i) line.push_back(ToMove(frames[i].move));
-            line.push_back(ToMove(m));
-            return PassEnd::Won;
-        }
+        path.push_back(m);
+        if (table.Won()) return PassEnd::Won;
         const auto outcome = seen.Insert(table.Key());
-        if (outcome == KeyTable<Key128>::Outcome::Present) {
-            table.Undo_(m, undo);
-            continue;
-        }
         if (outcome == KeyTable<Key128>::Outcome::Full || !limits.Expand()) {
-            limits.GiveUp();
+            if (outcome == KeyTable<Key128>::Outcome::Full) limits.GiveUp();
             return PassEnd::OutOfBudget;
         }
-        if (static_cast<int>(frames.size()) > maxDepth) {
-            cut = true;
+        if (outcome == KeyTable<Key128>::Outcome::Present || path.size() - root > walk.maxDepth) {
+            if (outcome == KeyTable<Key128>::Outcome::Inserted) cut = true;
             table.Undo_(m, undo);
+            path.pop_back();
             continue;
         }
+        ++met;
+        visit(path);
         const std::size_t begin = pool.size();
-        table.Moves(pool, pruned);
-        frames.push_back({m, undo, begin, begin, pool.size()});
+        table.Moves(pool, walk.pruned, walk.withStock);
+        frames.push_back({undo, begin, begin, pool.size()});
     }
     return PassEnd::Exhausted;
 }
 
+std::vector<Move> ToMoves(const std::vector<SMove>& path)
+{
+    std::vector<Move> line;
+    for (const SMove& m : path) line.push_back(ToMove(m));
+    return line;
+}
 
 // One round of the staged search: from each of the row's starting tables, a depth-first search of
 // the progress moves (no row deal) of at most 'nodes' positions, keeping the 'beam' best-looking
@@ -468,8 +474,6 @@ PassEnd StagedRound(const Position& root, int beam, std::uint64_t nodes, const W
     };
     auto worse = [](const Candidate& x, const Candidate& y) { return x.score > y.score; };
     std::vector<std::vector<SMove>> starts(1);
-    std::vector<SMove> pool;
-    std::vector<Frame> frames;
     std::vector<SMove> path;
     capped = false;
     while (!starts.empty()) {
@@ -478,65 +482,24 @@ PassEnd StagedRound(const Position& root, int beam, std::uint64_t nodes, const W
             Table table(root);
             for (const SMove& m : start) table.Do(m);
             const bool last = table.StockLeft() == 0;
-            const std::uint64_t cap = last ? nodes * 4 : nodes;
-            std::uint64_t met = 0;
-            pool.clear();
-            frames.clear();
-            table.Moves(pool, true, false);
-            frames.push_back({SMove{}, Undo{}, 0, 0, pool.size()});
-            auto offer = [&](const SMove* extra) {
+            auto offer = [&](const std::vector<SMove>& way) {
+                if (last) return;
                 const int score = table.Score(weights);
-                if (static_cast<int>(best.size()) >= beam && score <= best.front().score) {
-                    capped = true;
-                    return;
-                }
-                path = start;
-                for (std::size_t i = 1; i < frames.size(); ++i) path.push_back(frames[i].move);
-                if (extra) path.push_back(*extra);
                 if (static_cast<int>(best.size()) >= beam) {
                     capped = true;
+                    if (score <= best.front().score) return;
                     std::pop_heap(best.begin(), best.end(), worse);
                     best.pop_back();
                 }
-                best.push_back({score, path});
+                best.push_back({score, way});
                 std::push_heap(best.begin(), best.end(), worse);
             };
-            if (!last) offer(nullptr);
-            while (!frames.empty()) {
-                Frame& f = frames.back();
-                if (f.next < f.end && met >= cap) capped = true;
-                if (f.next == f.end || met >= cap) {
-                    pool.resize(f.begin);
-                    if (frames.size() > 1) table.Undo_(f.move, f.undo);
-                    frames.pop_back();
-                    continue;
-                }
-                const SMove m = pool[f.next++];
-                const Undo undo = table.Do(m);
-                if (table.Won()) {
-                    line.clear();
-                    for (const SMove& s : start) line.push_back(ToMove(s));
-                    for (std::size_t i = 1; i < frames.size(); ++i) line.push_back(ToMove(frames[i].move));
-                    line.push_back(ToMove(m));
-                    return PassEnd::Won;
-                }
-                const auto outcome = seen.Insert(table.Key());
-                if (outcome == KeyTable<Key128>::Outcome::Present) {
-                    table.Undo_(m, undo);
-                    continue;
-                }
-                if (outcome == KeyTable<Key128>::Outcome::Full || !limits.Expand()) return PassEnd::OutOfBudget;
-                ++met;
-                if (!last) offer(&m);
-                if (frames.size() > 1000) {
-                    capped = true;
-                    table.Undo_(m, undo);
-                    continue;
-                }
-                const std::size_t begin = pool.size();
-                table.Moves(pool, true, false);
-                frames.push_back({m, undo, begin, begin, pool.size()});
-            }
+            path = start;
+            offer(path);
+            const Walk walk{true, false, last ? nodes * 4 : nodes, 1000};
+            const PassEnd end = DepthFirst(table, walk, limits, seen, path, capped, offer);
+            if (end == PassEnd::Won) line = ToMoves(path);
+            if (end != PassEnd::Exhausted) return end;
         }
         starts.clear();
         std::sort(best.begin(), best.end(), [](const Candidate& x, const Candidate& y) { return x.score > y.score; });
@@ -744,8 +707,12 @@ Result Search(const Position& start, const Budget& budget, const SearchPlan& pla
         seen.Clear();
         SearchLimits limits(slice);
         Table table(position);
+        seen.Insert(table.Key());
         bool cut = false;
-        const PassEnd end = RunPass(table, false, 100000, limits, seen, result.line, cut);
+        std::vector<SMove> path;
+        const PassEnd end = DepthFirst(table, Walk{false, true, 0, 100000}, limits, seen, path, cut,
+                                       [](const std::vector<SMove>&) {});
+        if (end == PassEnd::Won) result.line = ToMoves(path);
         used += limits.Positions();
         if (end == PassEnd::Won) return Verdict::Winnable;
         return end == PassEnd::Exhausted && !cut ? Verdict::Lost : Verdict::Unknown;
