@@ -642,6 +642,18 @@ Result Search(const Position& start, const Budget& budget, const SearchPlan& pla
     Position position = start;
     Normalize(position);
     const SearchLimits clock(budget);
+    // The compact table holds a Spider table's piles and at most its 104 cards, each 0..51.
+    std::size_t cards = 0;
+    bool fits = position.piles.size() == kFirstColumn + kColumns;
+    for (std::size_t i = 0; fits && i < position.piles.size(); ++i) {
+        if (i == 1) continue;
+        for (const Card& card : position.piles[i].cards) fits = fits && card.value < 52;
+        cards += position.piles[i].cards.size();
+    }
+    if (!fits || cards > 104) {
+        clock.Finish(result);
+        return result;
+    }
     if (IsWon(position)) {
         result.verdict = Verdict::Winnable;
         clock.Finish(result);
