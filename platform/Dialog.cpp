@@ -282,6 +282,8 @@ QWidget* CDialog::CreateWidget(QWidget* parentWidget)
                 auto* push = new QPushButton(ToQt(c.text), dialog);
                 push->setCheckable(true);
                 push->setAutoDefault(false);
+                // Read as what it is: one choice of its group, not a check box.
+                push->setAutoExclusive(true);
                 button = push;
             } else {
                 button = new QRadioButton(ToQt(c.text), dialog);
@@ -364,7 +366,15 @@ int CDialog::DoModal()
 
     m_open = true;
     m_result = IDCANCEL;
-    if (OnInitDialog()) {
+    const bool initFocus = OnInitDialog();
+    // A list that no text labels reads the dialog's caption, as OnInitDialog has set it.
+    for (auto& c : m_controls->controls) {
+        auto* tree = qobject_cast<QTreeWidget*>(c.widget);
+        const auto labels = [tree](const auto& other) { return other.buddy == tree; };
+        if (tree && std::none_of(m_controls->controls.begin(), m_controls->controls.end(), labels))
+            tree->setAccessibleName(m_controls->dialog->windowTitle());
+    }
+    if (initFocus) {
         for (auto& c : m_controls->controls) {
             if (IsTabStop(m_controls->tabStopsMarked, c.desc) && c.widget->isEnabled()) {
                 c.widget->setFocus(Qt::TabFocusReason);
@@ -591,6 +601,8 @@ struct CListCtrl::Model {
         for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
             widget->setColumnWidth(i, columns[i].width);
             widget->headerItem()->setTextAlignment(i, Alignment(columns[i].format));
+            // Spaces that pad a heading out on the screen are not read out.
+            widget->headerItem()->setData(i, Qt::AccessibleTextRole, headings[i].trimmed());
         }
     }
     static Qt::Alignment Alignment(int format)
