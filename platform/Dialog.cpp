@@ -4,6 +4,7 @@
 // and closing it tears it down, so the next showing starts from the template again.
 #include "platform/Dialog.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDialog>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -111,6 +113,35 @@ public:
 
 constexpr const char* kControlStyle = "brevantoControlStyle";
 constexpr const char* kGridLines = "gridLines";
+
+// A list that takes the keyboard tells assistive technology of its current row, as moving to a
+// row would: the list's own focus event names only the list.
+class CurrentRowAnnouncer : public QObject {
+public:
+    explicit CurrentRowAnnouncer(QTreeWidget* tree) : QObject(tree), m_tree(tree) { tree->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_tree && event->type() == QEvent::FocusIn && QAccessible::isActive())
+            QTimer::singleShot(0, this, [this] { Announce(); });
+        return false;
+    }
+
+private:
+    void Announce()
+    {
+        if (!m_tree || !m_tree->hasFocus()) return;
+        const QModelIndex current = m_tree->currentIndex();
+        if (!current.isValid()) return;
+        // The list's children are the header's cells, then each row's cells.
+        const int header = m_tree->isHeaderHidden() ? 0 : 1;
+        QAccessibleEvent focus(m_tree.data(), QAccessible::Focus);
+        focus.setChild((current.row() + header) * m_tree->columnCount() + current.column());
+        QAccessible::updateAccessibility(&focus);
+    }
+
+    QPointer<QTreeWidget> m_tree;
+};
 
 }  // namespace
 
@@ -309,6 +340,7 @@ QWidget* CDialog::CreateWidget(QWidget* parentWidget)
             list->header()->setStretchLastSection(false);
             list->header()->setSectionsMovable(false);
             list->setProperty(kControlStyle, static_cast<qulonglong>(c.style));
+            new CurrentRowAnnouncer(list);
             control.widget = list;
             break;
         }

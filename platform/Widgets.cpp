@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -405,6 +406,137 @@ void ClientAccessible::Announce()
     m_toldFocus = focus;
 }
 
+// An item of a frame menu. Its text holds the shortcut's name after a tab ("New game\tctrl N"):
+// the name read out is the part before it, and the shortcut is the item's key binding.
+class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    MenuItemAccessible(QMenu* menu, QAction* action) : m_menu(menu), m_action(action) {}
+
+    bool isValid() const override { return m_menu && m_action; }
+    QObject* object() const override { return m_action; }
+    QWindow* window() const override { return m_menu ? m_menu->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return m_menu ? QAccessible::queryAccessibleInterface(m_menu.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QAccessible::Role role() const override
+    {
+        return m_action && m_action->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!m_action || m_action->isSeparator()) return {};
+        if (t == QAccessible::Name) return Label();
+        if (t == QAccessible::Accelerator) return Shortcut();
+        return {};
+    }
+
+    QRect rect() const override
+    {
+        if (!m_menu || !m_action || !m_menu->isVisible()) return {};
+        const QRect r = m_menu->actionGeometry(m_action);
+        return QRect(m_menu->mapToGlobal(r.topLeft()), r.size());
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State st;
+        if (!m_action || !m_menu) {
+            st.invalid = true;
+            return st;
+        }
+        if (!m_action->isEnabled()) st.disabled = true;
+        if (!m_menu->isVisible() || !m_action->isVisible()) st.invisible = true;
+        if (m_action->isCheckable()) {
+            st.checkable = true;
+            st.checked = m_action->isChecked();
+        }
+        if (!m_action->isSeparator()) {
+            st.focusable = true;
+            if (m_menu->activeAction() == m_action) {
+                st.focused = true;
+                st.hotTracked = true;
+            }
+        }
+        return st;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        if (!m_action || m_action->isSeparator() || !m_action->isEnabled()) return {};
+        return {pressAction()};
+    }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() && m_action && m_action->isEnabled()) m_action->trigger();
+    }
+    // As the desktop's toolkits give it: the mnemonic, the path of keys (none), the shortcut.
+    QStringList keyBindingsForAction(const QString& name) const override
+    {
+        if (name != pressAction() || !m_action) return {};
+        const QString mnemonic = Mnemonic();
+        const QString shortcut = Shortcut();
+        if (mnemonic.isEmpty() && shortcut.isEmpty()) return {};
+        return {mnemonic, QString(), shortcut};
+    }
+
+private:
+    // The text before the tab, without the mnemonic's ampersand.
+    QString Label() const
+    {
+        QString label = m_action->text().section(QLatin1Char('\t'), 0, 0);
+        label.replace(QLatin1String("&&"), QString(QChar(0xFFFF)));
+        label.remove(QLatin1Char('&'));
+        label.replace(QChar(0xFFFF), QLatin1Char('&'));
+        return label;
+    }
+    QString Mnemonic() const
+    {
+        const QString text = m_action->text().section(QLatin1Char('\t'), 0, 0);
+        for (int i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != QLatin1Char('&')) continue;
+            if (text[i + 1] != QLatin1Char('&')) return text[i + 1].toLower();
+            ++i;
+        }
+        return {};
+    }
+    // "ctrl N" as the desktop writes a shortcut: "<Control>n".
+    QString Shortcut() const
+    {
+        const QString written = m_action->text().section(QLatin1Char('\t'), 1).trimmed();
+        if (written.isEmpty()) return {};
+        QString keys;
+        const QStringList words = written.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (int i = 0; i < words.size(); ++i) {
+            const QString word = words[i].toLower();
+            if (i + 1 < words.size() && (word == QLatin1String("ctrl") || word == QLatin1String("control")))
+                keys += QLatin1String("<Control>");
+            else if (i + 1 < words.size() && word == QLatin1String("alt"))
+                keys += QLatin1String("<Alt>");
+            else if (i + 1 < words.size() && word == QLatin1String("shift"))
+                keys += QLatin1String("<Shift>");
+            else
+                keys += words[i].size() == 1 ? words[i].toLower() : words[i];
+        }
+        return keys;
+    }
+
+    QPointer<QMenu> m_menu;
+    QPointer<QAction> m_action;
+};
+
 }  // namespace
 
 void AnnounceClientChanges(ClientWidget* client)
@@ -428,6 +560,10 @@ void InstallAccessibility()
             // The main frame is the program's window, named by its caption.
             if (auto* frame = dynamic_cast<FrameWindow*>(object)) return new QAccessibleWidget(frame, QAccessible::Window);
             if (auto* bar = dynamic_cast<StatusBarWidget*>(object)) return new QAccessibleWidget(bar, QAccessible::StatusBar);
+            if (auto* action = qobject_cast<QAction*>(object); action && !action->menu()) {
+                for (QObject* holder : action->associatedObjects())
+                    if (auto* menu = dynamic_cast<FrameMenu*>(holder)) return new MenuItemAccessible(menu, action);
+            }
             return nullptr;
         });
         return true;

@@ -44,7 +44,8 @@ private:
 
 // What assistive technology reads of our widgets: a client widget reads its window's accessible
 // name and description, with the window's items as children of their own; the edge around a view
-// is a pane, the main frame a window named by its caption, the status line a status bar.
+// is a pane, the main frame a window named by its caption, the status line a status bar, a frame
+// menu's item its name without the shortcut, which is its key binding.
 void InstallAccessibility();
 // Sends assistive technology the events for what changed in a client widget since it was last
 // told: the focus on the item under the keyboard, what lies on the items, the window's own words.
