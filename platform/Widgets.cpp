@@ -475,7 +475,8 @@ public:
 
     QStringList actionNames() const override
     {
-        if (!m_action || m_action->isSeparator() || !m_action->isEnabled()) return {};
+        // A greyed item keeps its action, so that its key binding is still read.
+        if (!m_action || m_action->isSeparator()) return {};
         return {pressAction()};
     }
     void doAction(const QString& name) override
