@@ -2347,6 +2347,188 @@ def check_moves(s, bus, listener, table):
                   f"a description change of {dst}, the drag's target")
 
 
+class OrcaSpeech:
+    """Orca on the session's accessibility bus, speaking through speech-dispatcher and espeak-ng
+    into ALSA's null device; what it speaks is read from its debug log's SPEECH OUTPUT lines."""
+
+    def __init__(self, s):
+        for tool in ("orca", "speech-dispatcher", "espeak-ng"):
+            if not shutil.which(tool):
+                raise Skip(f"{tool} is not installed")
+        self.s = s
+        home = tempfile.mkdtemp(prefix="orca-home-", dir=s.work)
+        config = os.path.join(home, ".config")
+        os.makedirs(os.path.join(config, "speech-dispatcher"))
+        with open(os.path.join(config, "speech-dispatcher", "speechd.conf"), "w") as f:
+            f.write('AudioOutputMethod "alsa"\n'
+                    'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
+                    'DefaultModule espeak-ng\n')
+        with open(os.path.join(home, ".asoundrc"), "w") as f:
+            f.write("pcm.!default { type null }\n")
+        socket = os.path.join(home, "speechd.sock")
+        env = dict(s.env, HOME=home, XDG_CONFIG_HOME=config, XDG_DATA_HOME=os.path.join(home, ".local"),
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"), SPEECHD_ADDRESS=f"unix_socket:{socket}")
+        log = os.path.join(s.work, "speech-dispatcher.log")
+        s.logs.append(log)
+        self.procs = [s._spawn("speech-dispatcher", ["speech-dispatcher", "--run-single", "--timeout", "0",
+                                                     "--communication-method", "unix_socket",
+                                                     "--socket-path", socket], env, log)]
+        deadline = time.monotonic() + TIMEOUT
+        while not os.path.exists(socket):
+            if time.monotonic() > deadline or self.procs[0].poll() is not None:
+                raise Failure("speech-dispatcher did not start")
+            time.sleep(POLL)
+        self.debug = os.path.join(s.work, "orca-debug.log")
+        s.logs.append(self.debug)
+        # Orca's own debug file is written in blocks; its customizations give it one written
+        # line by line.
+        prefs = os.path.join(home, "orca")
+        os.makedirs(prefs)
+        with open(os.path.join(prefs, "orca-customizations.py"), "w") as f:
+            f.write("import orca.debug\n"
+                    "orca.debug.debugLevel = orca.debug.LEVEL_INFO\n"
+                    f"orca.debug.debugFile = open({self.debug!r}, 'w', buffering=1)\n")
+        log = os.path.join(s.work, "orca.log")
+        s.logs.append(log)
+        self.procs.append(s._spawn("orca", ["orca", "--replace", "-u", prefs, "-e", "speech"], env, log))
+        self.heard = 0
+        self.wait(["Screen reader on."], "Orca starting")
+
+    def spoken(self):
+        try:
+            with open(self.debug, errors="replace") as f:
+                lines = [line for line in f if "SPEECH OUTPUT: '" in line]
+        except OSError:
+            return []
+        # SPEECH OUTPUT: 'Stock.'{'established': False}: the text, then the voice.
+        return [line.split("SPEECH OUTPUT: '", 1)[1].rsplit("{", 1)[0].strip().removesuffix("'").strip()
+                for line in lines]
+
+    def wait(self, expected, what, timeout=TIMEOUT):
+        """Waits until Orca has spoken the lines expected (a text, or a test of a line), in order,
+        after what was heard before; returns what it spoke since then."""
+        deadline = time.monotonic() + timeout
+        while True:
+            lines = self.spoken()[self.heard:]
+            k = 0
+            for i, line in enumerate(lines):
+                if line == expected[k] if isinstance(expected[k], str) else expected[k](line):
+                    k += 1
+                    if k == len(expected):
+                        self.heard += i + 1
+                        self.s.log(f"Orca, {what}: {lines[:i + 1]}")
+                        return lines[:i + 1]
+            if time.monotonic() > deadline:
+                raise Failure(f"{what}: Orca did not speak {expected}; it spoke {lines[-12:]}")
+            self.s.check_running()
+            time.sleep(POLL)
+
+    def stop(self):
+        for proc in reversed(self.procs):
+            for pid in reversed(descendants(proc.pid)):
+                try:
+                    os.kill(pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+            self.s.stop_program(proc)
+
+
+def slow_keys(s, *keys):
+    """Keys one by one, a chord held down key by key: with assistive technology listening, Qt
+    hands each key to the registry and gets it back before acting on it."""
+    for key in keys:
+        if "+" in key:
+            *mods, last = key.split("+")
+            s.xdo("keydown", "+".join(mods))
+            time.sleep(0.3)
+            s.xdo("key", last)
+            time.sleep(0.3)
+            s.xdo("keyup", "+".join(mods))
+        else:
+            s.xdo("key", key)
+        time.sleep(0.5)
+
+
+def scenario_orca(s):
+    """Orca itself at the table: what it speaks for a cursor move, a pick-up, a drop onto another
+    column, a card sent home, a stock turn, the Spider dialog's choice and the hi-score list's
+    first row."""
+    deal, a, b, _, ace = pick_play_deal(s)
+    cols = deal["columns"]
+    bus = AccessibilityBus(s)
+    orca = None
+    try:
+        orca = OrcaSpeech(s)
+        scores = s.new_scores_dir()
+        with open(os.path.join(scores, "Scores.dat"), "wb") as f:
+            f.write(SCORE_FILE_ONE_ENTRY)
+        s.program = s.start_program(deal["seed"], scores)
+        s.main = s.wait_window(KLONDIKE_TITLE)
+        s.focus(s.main)
+        orca.wait(["Klondike table.", "Press an arrow key to show the cursor."], "the window taking the keyboard")
+        _, table = wait_table(s, bus, "Klondike")
+        order = [item["name"] for item in table["children"]]
+        by_name = piles(table)
+
+        # A cursor move: the first key shows the cursor on the stock, Right moves it on.
+        slow_keys(s, "Right")
+        orca.wait(["Stock.", f"{by_name['Stock']['description']}."], "the first key")
+        slow_keys(s, "Right")
+        orca.wait(["Waste.", "empty."], "a cursor move")
+
+        # The card sent home: the full stop on the column with the ace.
+        ace_col = f"Column {ace + 1}"
+        slow_keys(s, *["Right"] * (order.index(ace_col) - order.index("Waste")))
+        orca.wait([f"{ace_col}.", f"{by_name[ace_col]['description']}."], "the cursor on the ace's column")
+        slow_keys(s, "period")
+        home = spoken_card(cols[ace].top())
+        orca.wait([f"{ace_col}.", lambda line: line.endswith(f"; Home 1: {home}.")], "the card sent home")
+
+        # A pick-up and a drop onto another column.
+        src, dst = f"Column {a + 1}", f"Column {b + 1}"
+        here = order.index(ace_col)
+        step = order.index(src) - here
+        slow_keys(s, *(["Right"] * step if step > 0 else ["Left"] * -step))
+        card = spoken_card(cols[a].top())
+        orca.wait([f"{src}."], "the cursor on the source column")
+        slow_keys(s, "space")
+        orca.wait([f"{by_name[src]['description']}; holding {card}."], "the pick-up")
+        step = order.index(dst) - order.index(src)
+        slow_keys(s, *(["Right"] * step if step > 0 else ["Left"] * -step))
+        orca.wait([f"{dst}."], "carrying the card to the target")
+        slow_keys(s, "space")
+        down = by_name[dst]["description"].split(", on top")[1]
+        orca.wait([f"{dst}.", f"{card}, on top{down}."], "the drop onto another column")
+
+        # A stock turn.
+        slow_keys(s, *["Left"] * order.index(dst))
+        orca.wait(["Stock."], "the cursor back on the stock")
+        slow_keys(s, "space")
+        orca.wait(["Stock.", lambda line: line.startswith("21 cards; Waste: ") and line.endswith(", 3 cards.")],
+                  "the stock turn")
+
+        # The hi-score list's first row.
+        slow_keys(s, "alt+v", *["Down"] * VIEW_ITEMS.index("HiScores"), "Return")
+        orca.wait(["HiScores: Solitaire dialog."], "the hi-score dialog")
+        orca.wait(["1.", "abc.", "1:25.", "321."], "the hi-score list's first row")
+        slow_keys(s, "Escape")
+        orca.wait(["Klondike table."], "the table again")
+
+        # The Spider dialog's choice, through the View menu.
+        slow_keys(s, "alt+v", *["Down"] * VIEW_ITEMS.index("Spider"), "Return")
+        orca.wait(["Spider settings dialog."], "the Spider dialog")
+        slow_keys(s, "Down")
+        orca.wait(["1 Type.", "selected radio button"], "the chosen suit")
+        slow_keys(s, "Down")
+        orca.wait(["2 Types.", "selected radio button"], "the next suit chosen")
+        slow_keys(s, "Return")
+        orca.wait(["Spider table."], "the Spider table")
+    finally:
+        if orca:
+            orca.stop()
+        bus.stop()
+
+
 SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_clock,
              "menus": scenario_menus, "scores": scenario_scores, "files": scenario_files,
              "cruel": scenario_cruel, "spider": scenario_spider,
@@ -2356,6 +2538,7 @@ SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_c
              "nodocument": scenario_nodocument,
              "chaos": scenario_chaos,
              "atspi": scenario_atspi,
+             "orca": scenario_orca,
              }
 
 
