@@ -406,8 +406,9 @@ std::string CWnd::GetWindowText() const
 
 void CWnd::AnnounceAccessibleChanges()
 {
-    // Qt passes the events on only while assistive technology listens.
-    if (!m_widget || !m_state || !m_state->client || !QAccessible::isActive()) return;
+    // Qt passes the events on only while assistive technology listens; what they tell is
+    // followed all the time, so that the first events after it starts are right.
+    if (!m_widget || !m_state || !m_state->client) return;
     platform::AnnounceClientChanges(m_state->client);
 }
 
