@@ -21,6 +21,7 @@ import ctypes
 import json
 import os
 import pwd
+import re
 import shutil
 import signal
 import struct
@@ -2323,6 +2324,12 @@ def check_moves(s, bus, listener, table):
                         f"{dst} reading {after!r} after the keyboard move")
     source_after = piles(now)[src]["description"]
     check(column_top(source_after) != tops[src], f"{src} still reads {source_after!r}")
+    # The move started the clock: the status bar reads the time and the score.
+    deadline = time.monotonic() + TIMEOUT
+    while not any(re.fullmatch(r"Time:\d+\s+Score:-?\d+", text) for text in status_texts(check_frame_and_status(bus.tree(), "Klondike"))):
+        if time.monotonic() > deadline:
+            raise Failure(f"the status bar reads {status_texts(check_frame_and_status(bus.tree(), 'Klondike'))}")
+        time.sleep(0.2)
     # Ctrl+Z: the card goes back, and the cursor's pile says where (the card turned up under it
     # stays face up).
     s.key("ctrl+z")
@@ -2355,6 +2362,11 @@ class OrcaSpeech:
         for tool in ("orca", "speech-dispatcher", "espeak-ng"):
             if not shutil.which(tool):
                 raise Skip(f"{tool} is not installed")
+        # One Orca per user: it will not start beside another, and its --replace would end the
+        # other one, which may be the player's own.
+        others = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True)
+        if others.stdout.split():
+            raise Skip(f"another Orca runs for this user (process {' '.join(others.stdout.split())})")
         self.s = s
         home = tempfile.mkdtemp(prefix="orca-home-", dir=s.work)
         config = os.path.join(home, ".config")
@@ -2390,7 +2402,7 @@ class OrcaSpeech:
                     f"orca.debug.debugFile = open({self.debug!r}, 'w', buffering=1)\n")
         log = os.path.join(s.work, "orca.log")
         s.logs.append(log)
-        self.procs.append(s._spawn("orca", ["orca", "--replace", "-u", prefs, "-e", "speech"], env, log))
+        self.procs.append(s._spawn("orca", ["orca", "-u", prefs, "-e", "speech"], env, log))
         self.heard = 0
         self.wait(["Screen reader on."], "Orca starting")
 
@@ -2512,7 +2524,7 @@ def scenario_orca(s):
         orca.wait(["HiScores: Solitaire dialog."], "the hi-score dialog")
         orca.wait(["1.", "abc.", "1:25.", "321."], "the hi-score list's first row")
         slow_keys(s, "Escape")
-        orca.wait(["Klondike table."], "the table again")
+        orca.wait(["Klondike table.", "Stock."], "the table again, with the pile under the cursor")
 
         # The Spider dialog's choice, through the View menu.
         slow_keys(s, "alt+v", *["Down"] * VIEW_ITEMS.index("Spider"), "Return")
