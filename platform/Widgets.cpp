@@ -146,7 +146,7 @@ bool ClientWidget::event(QEvent* event)
 void ClientWidget::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    if (!m_owner) return;
+    if (!m_owner || !QAccessible::isActive()) return;
     // Qt tells of the focus on the widget itself; the item under the keyboard is told right after.
     ForgetAccessibleFocus(this);
     QTimer::singleShot(0, this, [this] {

@@ -406,9 +406,9 @@ std::string CWnd::GetWindowText() const
 
 void CWnd::AnnounceAccessibleChanges()
 {
-    // Qt passes the events on only while assistive technology listens; what they tell is
-    // followed all the time, so that the first events after it starts are right.
-    if (!m_widget || !m_state || !m_state->client) return;
+    // Qt passes the events on only while assistive technology listens: without it, nothing is
+    // worked out (a drag's paints stay as cheap as they were).
+    if (!m_widget || !m_state || !m_state->client || !QAccessible::isActive()) return;
     platform::AnnounceClientChanges(m_state->client);
 }
 

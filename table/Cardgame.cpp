@@ -128,6 +128,7 @@ std::vector<CWnd::AccessibleItem> CCardgame::GetAccessibleItems() const
 {
     // The words are the cursor's, whether or not it is shown yet.
     CTableCursor& cursor = const_cast<CCardgame*>(this)->Cursor();
+    cursor.GetPile();  // settled on the piles as they are
     std::vector<AccessibleItem> items;
     for (CPile* pile : cursor.ReadingOrder()) {
         // The pile's place and every card of it, fanned or not.

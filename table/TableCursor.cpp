@@ -402,7 +402,6 @@ std::string CTableCursor::PileName(const CPile* pile) const
 
 std::string CTableCursor::PileValue(CPile* pile)
 {
-    Settle();
     const bool atCursor = m_shown && pile == m_pile;
     std::string text;
     const int count = pile->GetCount();

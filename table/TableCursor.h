@@ -49,7 +49,8 @@ public:
     static std::string HiddenName(const CCardgame& table);
     static std::string HiddenValue();
     // The same words for any pile: its place, and what lies there. The cursor's own pile is read
-    // at the cursor's card, with the cards held; any other at its top card.
+    // at the cursor's card, with the cards held; any other at its top card. The cursor must have
+    // settled on the table as it is (GetPile).
     std::string PileName(const CPile* pile) const;
     std::string PileValue(CPile* pile);
 

@@ -23,6 +23,7 @@
 #include "platform/Dialog.h"
 #include "platform/Modal.h"
 #include "platform/Resources.h"
+#include "platform/Widgets_p.h"
 #include "platform/Wnd.h"
 #include "res/resource.h"
 
@@ -59,8 +60,11 @@ protected:
         ASSERT_TRUE(widget->hasFocus());
         m_table = QAccessible::queryAccessibleInterface(widget);
         ASSERT_NE(m_table, nullptr);
-        m_wnd.AnnounceAccessibleChanges();  // what it reads from the start
+        Announce();  // what it reads from the start
     }
+    // What the window tells after its paints and keys while a screen reader listens (with none,
+    // as here offscreen, the window tells nothing and works nothing out).
+    void Announce() { platform::AnnounceClientChanges(static_cast<platform::ClientWidget*>(m_wnd.GetWidget())); }
     QAccessible::Id Id(int item) { return QAccessible::uniqueId(m_table->child(item)); }
     std::string Description(int item) { return m_table->child(item)->text(QAccessible::Description).toStdString(); }
 
@@ -116,13 +120,13 @@ TEST_F(AccessibleItemsTest, TheItemsAreTheWindowsChildrenWithTheirWords)
 TEST_F(AccessibleItemsTest, AChangeUnderTheKeyboardIsANewObject)
 {
     m_wnd.m_focus = 1;
-    m_wnd.AnnounceAccessibleChanges();
+    Announce();
     const QAccessible::Id a = Id(0), b = Id(1), c = Id(2);
 
     // Cards taken from B onto C while the keyboard stays on B.
     m_wnd.m_items[1] = {"B", "one card", CRect(20, 0, 30, 10), 1};
     m_wnd.m_items[2] = {"C", "two cards", CRect(40, 0, 50, 10), 2};
-    m_wnd.AnnounceAccessibleChanges();
+    Announce();
     EXPECT_NE(Id(1), b);
     EXPECT_EQ(QAccessible::accessibleInterface(b), nullptr) << "the former object is gone";
     EXPECT_EQ(Id(0), a);
@@ -134,12 +138,12 @@ TEST_F(AccessibleItemsTest, AChangeUnderTheKeyboardIsANewObject)
 
     // Nothing changed: nothing renewed.
     const QAccessible::Id renewed = Id(1);
-    m_wnd.AnnounceAccessibleChanges();
+    Announce();
     EXPECT_EQ(Id(1), renewed);
 
     // The keyboard moves on: the former item reads its own words again, and no object is new.
     m_wnd.m_focus = 2;
-    m_wnd.AnnounceAccessibleChanges();
+    Announce();
     EXPECT_EQ(Description(1), "one card");
     EXPECT_EQ(Id(1), renewed);
     EXPECT_EQ(Id(2), c);
@@ -147,17 +151,17 @@ TEST_F(AccessibleItemsTest, AChangeUnderTheKeyboardIsANewObject)
     // Cards onto the item under the keyboard: a new object with its own words only.
     m_wnd.m_items[1] = {"B", "empty", CRect(20, 0, 30, 10), 0};
     m_wnd.m_items[2] = {"C", "three cards", CRect(40, 0, 50, 10), 3};
-    m_wnd.AnnounceAccessibleChanges();
+    Announce();
     EXPECT_NE(Id(2), c);
     EXPECT_EQ(Description(2), "three cards");
     EXPECT_EQ(Id(1), renewed);
 
     // Without the keyboard on an item, a change renews nothing.
     m_wnd.m_focus = -1;
-    m_wnd.AnnounceAccessibleChanges();
+    Announce();
     const QAccessible::Id last = Id(2);
     m_wnd.m_items[2].description = "four cards";
-    m_wnd.AnnounceAccessibleChanges();
+    Announce();
     EXPECT_EQ(Id(2), last);
     EXPECT_EQ(Description(2), "four cards");
 }
@@ -167,12 +171,12 @@ TEST_F(AccessibleItemsTest, FewerItemsFewerChildren)
 {
     const QAccessible::Id c = Id(2);
     m_wnd.m_items.pop_back();
-    m_wnd.AnnounceAccessibleChanges();
+    Announce();
     EXPECT_EQ(m_table->childCount(), 2);
     EXPECT_EQ(m_table->child(2), nullptr);
     EXPECT_EQ(QAccessible::accessibleInterface(c), nullptr);
     m_wnd.m_items.clear();
-    m_wnd.AnnounceAccessibleChanges();
+    Announce();
     EXPECT_EQ(m_table->role(), QAccessible::Client) << "without items, a plain client area";
     EXPECT_EQ(m_table->childCount(), 0);
 }
