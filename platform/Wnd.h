@@ -161,7 +161,6 @@ public:
         std::string description;
         CRect rect;
         int size = 0;
-        bool operator==(const AccessibleItem&) const = default;
     };
     virtual std::vector<AccessibleItem> GetAccessibleItems() const { return {}; }
     // The item the keyboard stands on; -1 for none (the window itself has the keyboard).
