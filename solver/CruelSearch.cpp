@@ -62,6 +62,20 @@ Key128 Term(int card, int column, int depth)
     return {Mix(x * 0x9e3779b97f4a7c15ULL), Mix((x + 0x632be59bd9b4e019ULL) * 0xd1b54a32d192ed03ULL)};
 }
 
+// The terms of every card at every depth of every column, made once.
+const std::vector<Key128>& CardTerms()
+{
+    static const std::vector<Key128> terms = [] {
+        std::vector<Key128> t(kDeckSize * kColumns * kDeckSize);
+        for (int card = 0; card < kDeckSize; ++card)
+            for (int column = 0; column < kColumns; ++column)
+                for (int depth = 0; depth < kDeckSize; ++depth)
+                    t[(card * kColumns + column) * kDeckSize + depth] = Term(card, column, depth);
+        return t;
+    }();
+    return terms;
+}
+
 void Toggle(Key128& key, const Key128& term)
 {
     key.lo ^= term.lo;
@@ -77,6 +91,7 @@ struct Step {
 };
 
 struct Table {
+    const Key128* terms = CardTerms().data();
     std::array<std::array<std::uint8_t, kDeckSize>, kColumns> cards{};
     std::array<std::uint8_t, kColumns> height{};
     std::array<std::uint8_t, 4> home{};  // cards of each suit on the homes
@@ -85,29 +100,40 @@ struct Table {
 
     std::uint8_t Top(int column) const { return cards[column][height[column] - 1]; }
 
+    const Key128& CardTerm(int card, int column, int depth) const
+    {
+        return terms[(card * kColumns + column) * kDeckSize + depth];
+    }
+
+    // The moves of single cards; with Hash false the key is left alone (a step taken back
+    // restores its key as it was).
+    template <bool Hash = true>
     void Push(int column, int card)
     {
-        Toggle(key, Term(card, column, height[column]));
+        if (Hash) Toggle(key, CardTerm(card, column, height[column]));
         cards[column][height[column]++] = static_cast<std::uint8_t>(card);
     }
+    template <bool Hash = true>
     int Pop(int column)
     {
         const int card = cards[column][--height[column]];
-        Toggle(key, Term(card, column, height[column]));
+        if (Hash) Toggle(key, CardTerm(card, column, height[column]));
         return card;
     }
+    template <bool Hash = true>
     void PushHome(int suit)
     {
-        Toggle(key, Term(kDeckSize + suit, kColumns, home[suit]));
+        if (Hash) Toggle(key, Term(kDeckSize + suit, kColumns, home[suit]));
         ++home[suit];
-        Toggle(key, Term(kDeckSize + suit, kColumns, home[suit]));
+        if (Hash) Toggle(key, Term(kDeckSize + suit, kColumns, home[suit]));
         ++homeCards;
     }
+    template <bool Hash = true>
     void PopHome(int suit)
     {
-        Toggle(key, Term(kDeckSize + suit, kColumns, home[suit]));
+        if (Hash) Toggle(key, Term(kDeckSize + suit, kColumns, home[suit]));
         --home[suit];
-        Toggle(key, Term(kDeckSize + suit, kColumns, home[suit]));
+        if (Hash) Toggle(key, Term(kDeckSize + suit, kColumns, home[suit]));
         --homeCards;
     }
 
@@ -128,13 +154,14 @@ struct Table {
 
     // Lays the cards, read column by column from the bottom up, out again in the same order
     // into columns of the given heights.
+    template <bool Hash = true>
     void Regroup(const std::array<std::uint8_t, kColumns>& heights)
     {
         std::array<std::uint8_t, kDeckSize> order;
         int n = 0;
         for (int c = 0; c < kColumns; ++c) {
             for (int d = 0; d < height[c]; ++d) {
-                Toggle(key, Term(cards[c][d], c, d));
+                if (Hash) Toggle(key, CardTerm(cards[c][d], c, d));
                 order[n++] = cards[c][d];
             }
         }
@@ -143,7 +170,7 @@ struct Table {
             height[c] = heights[c];
             for (int d = 0; d < height[c]; ++d) {
                 cards[c][d] = order[i++];
-                Toggle(key, Term(cards[c][d], c, d));
+                if (Hash) Toggle(key, CardTerm(cards[c][d], c, d));
             }
         }
     }
@@ -252,16 +279,16 @@ private:
         const Step& s = frame.step;
         switch (s.kind) {
         case Kind::ColumnToHome:
-            m_table.PopHome(s.to);
-            m_table.Push(s.from, s.to * 13 + m_table.home[s.to]);
+            m_table.PopHome<false>(s.to);
+            m_table.Push<false>(s.from, s.to * 13 + m_table.home[s.to]);
             break;
-        case Kind::ColumnToColumn: m_table.Push(s.from, m_table.Pop(s.to)); break;
+        case Kind::ColumnToColumn: m_table.Push<false>(s.from, m_table.Pop<false>(s.to)); break;
         case Kind::HomeToColumn:
-            m_table.Pop(s.to);
-            m_table.PushHome(s.from);
+            m_table.Pop<false>(s.to);
+            m_table.PushHome<false>(s.from);
             break;
         case Kind::Redeal:
-            m_table.Regroup(frame.undo.height);
+            m_table.Regroup<false>(frame.undo.height);
             if (m_redealsLeft >= 0) ++m_redealsLeft;
             break;
         }

@@ -179,18 +179,21 @@ TEST(CruelSolverTest, ATableThatIsNoCruelTableIsNotJudged)
 
 // Measures the search over many real deals: the share of each verdict and the times.
 // Runs only when asked: --gtest_also_run_disabled_tests --gtest_filter='*Measure*'; CRUEL_DEALS
-// sets how many deals (1000 unless told), CRUEL_BUDGET_MS the time budget of one (1000).
+// sets how many deals (1000 unless told), CRUEL_FIRST the first seed (1), CRUEL_BUDGET_MS the time
+// budget of one (1000), CRUEL_VERBOSE prints a line a deal.
 TEST(CruelSolverTest, DISABLED_MeasureSeededDeals)
 {
     const char* dealsText = std::getenv("CRUEL_DEALS");
     const char* budgetText = std::getenv("CRUEL_BUDGET_MS");
     const unsigned deals = dealsText ? static_cast<unsigned>(std::atoi(dealsText)) : 1000;
+    const char* firstText = std::getenv("CRUEL_FIRST");
+    const unsigned first = firstText ? static_cast<unsigned>(std::atoi(firstText)) : 1;
     solver::Budget budget;
     budget.maxMillis = budgetText ? std::atoi(budgetText) : 1000;
     int counts[3] = {};
     std::vector<double> millis;
     std::vector<std::pair<double, unsigned>> slowest;
-    for (unsigned seed = 1; seed <= deals; ++seed) {
+    for (unsigned seed = first; seed < first + deals; ++seed) {
         const Position start = DealOf(seed);
         const auto t0 = std::chrono::steady_clock::now();
         const solver::Result result = solver::cruel::Solve(start, budget);
