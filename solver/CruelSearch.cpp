@@ -209,10 +209,12 @@ public:
         bool exact = true;
         int redeals = -1;         // -1: no limit
         std::uint64_t cap = 0;    // 0: no limit
+        std::uint64_t order = 0;  // 0: the usual order of the steps; else a seed that shuffles them
     };
 
     Search(const Table& start, SearchLimits& limits, const Budget& budget, const Pass& pass)
         : m_exact(pass.exact),
+          m_order(pass.order),
           m_redealsLeft(pass.redeals),
           m_cap(pass.cap),
           m_table(start),
@@ -317,6 +319,17 @@ private:
         frame.first = frame.next = m_steps.size();
         Generate();
         frame.end = m_steps.size();
+        if (m_order && frame.end - frame.first > 1) {
+            // The steps after a card sent home, in an order of the seed's own; the same position
+            // is always shuffled alike.
+            std::uint64_t x = Mix(m_table.key.lo ^ m_order);
+            std::size_t lo = frame.first;
+            if (m_steps[lo].kind == Kind::ColumnToHome) ++lo;
+            for (std::size_t i = frame.end - 1; i > lo; --i) {
+                x = Mix(x + i);
+                std::swap(m_steps[i], m_steps[lo + x % (i - lo + 1)]);
+            }
+        }
         m_frames.push_back(frame);
         return true;
     }
@@ -371,6 +384,7 @@ private:
     }
 
     bool m_exact;
+    std::uint64_t m_order;
     int m_redealsLeft;
     std::uint64_t m_cap;
     std::uint64_t m_count = 0;
@@ -482,8 +496,10 @@ Result SolveCruel(const Position& position, const Budget& budget)
     if (!table) return result;
     SearchLimits limits(budget);
     // Quick passes first, with one more redeal allowed each time, then the exact search; all of
-    // them again with twice the positions while the budget lasts. A pass that ended without its
-    // cap has said all it can and is not run again.
+    // them again with twice the positions while the budget lasts, the quick ones trying their
+    // steps in another order each round (a search that went astray in one order often finds
+    // the win at once in another). A quick pass that ended without its cap has said all it can
+    // and is not run again.
     constexpr int kQuickRedeals = 9;
     std::array<bool, kQuickRedeals> done{};
     constexpr std::uint64_t base = 4000;
@@ -492,7 +508,9 @@ Result SolveCruel(const Position& position, const Budget& budget)
         for (int r = 0; r <= kQuickRedeals; ++r) {
             const bool exact = r == kQuickRedeals;
             if (!exact && done[r]) continue;
-            Search search(*table, limits, budget, exact ? Search::Pass{true, -1, cap * 4} : Search::Pass{false, r, cap});
+            const Search::Pass pass = exact ? Search::Pass{true, -1, cap * 4, 0}
+                                            : Search::Pass{false, r, cap, static_cast<std::uint64_t>(round)};
+            Search search(*table, limits, budget, pass);
             const Verdict verdict = search.Run();
             if (verdict == Verdict::Unknown) {
                 if (limits.Exhausted()) break;

@@ -195,6 +195,7 @@ TEST(CruelSolverTest, DISABLED_MeasureSeededDeals)
     std::vector<std::pair<double, unsigned>> slowest;
     for (unsigned seed = first; seed < first + deals; ++seed) {
         const Position start = DealOf(seed);
+        if (std::getenv("CRUEL_SHOW")) std::printf("%s\n", KeyOf(start).c_str());
         const auto t0 = std::chrono::steady_clock::now();
         const solver::Result result = solver::cruel::Solve(start, budget);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
