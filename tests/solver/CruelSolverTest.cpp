@@ -103,15 +103,15 @@ TEST(CruelSolverTest, BuiltTablesGetTheirVerdicts)
 
 TEST(CruelSolverTest, SeededDealsAreSettledAndTheirLinesWin)
 {
-    // With Auto flip on and off: the lines of the deals found winnable win when replayed, turns of
-    // face-down cards and redeals included, and halfway along a line the table is still winnable.
+    // With Auto flip on and off, deals that a line wins: the line wins when replayed, turns of
+    // face-down cards and redeals included, and halfway along it the table is still winnable.
     bool redealt = false;
     for (const bool autoFlip : {true, false}) {
         for (unsigned seed = 1; seed <= 12; ++seed) {
             Position start = DealOf(seed);
             start.autoFlip = autoFlip;
-            const solver::Result result = solver::cruel::Solve(start, Budget(2000));
-            if (result.verdict != Verdict::Winnable) continue;
+            const solver::Result result = solver::cruel::Solve(start, Budget());
+            ASSERT_EQ(result.verdict, Verdict::Winnable) << "seed " << seed;
             EXPECT_TRUE(LineWins(start, result.line)) << "seed " << seed;
             redealt = redealt || std::count(result.line.begin(), result.line.end(), solver::RedealMove()) > 0;
             Position half = start;
@@ -147,13 +147,13 @@ TEST(CruelSolverTest, FromALostDealEveryMoveLeadsToALostTable)
 
 TEST(CruelSolverTest, ASpentBudgetSaysUnknownNeverLost)
 {
-    // A deal the search settles, but not within these budgets.
-    const Position start = DealOf(3);
+    // A deal the search settles after some ten thousand positions, but not within these budgets.
+    const Position start = DealOf(11);
     ASSERT_NE(solver::cruel::Solve(start, Budget()).verdict, Verdict::Unknown);
     solver::Budget positions = Budget();
     positions.maxPositions = 50;
     solver::Budget memory = Budget();
-    memory.maxTableBytes = 4096;
+    memory.maxTableBytes = 1 << 20;
     solver::Budget stopped = Budget();
     int asked = 0;
     stopped.stopRequested = [&asked] { return ++asked > 0; };
@@ -180,7 +180,7 @@ TEST(CruelSolverTest, ATableThatIsNoCruelTableIsNotJudged)
 // Measures the search over many real deals: the share of each verdict and the times.
 // Runs only when asked: --gtest_also_run_disabled_tests --gtest_filter='*Measure*'; CRUEL_DEALS
 // sets how many deals (1000 unless told), CRUEL_FIRST the first seed (1), CRUEL_BUDGET_MS the time
-// budget of one (1000), CRUEL_VERBOSE prints a line a deal.
+// budget of one (1000), CRUEL_VERBOSE prints a line a deal, CRUEL_SHOW the deal's piles.
 TEST(CruelSolverTest, DISABLED_MeasureSeededDeals)
 {
     const char* dealsText = std::getenv("CRUEL_DEALS");
