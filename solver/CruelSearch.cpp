@@ -35,8 +35,13 @@ namespace solver::cruel {
 //   share a key by chance with a probability of about n^2 / 2^129 for n positions met, below
 //   1e-24 for the largest searches the memory bound allows; only such a chance collision could
 //   skip a position wrongly.
+// - Quick passes come first and prune without proof (a card home at once, no card back off a
+//   home, no lone king moved, a bound on the redeals and on the positions): a line they find is
+//   a real win, but a quick pass that finds none proves nothing, so only the exact pass ever
+//   says lost.
 // - The search gives up, with the verdict unknown, when the position or time budget ends, when
-//   the stop request comes, and when the set or the path would pass the memory bound.
+//   the stop request comes, and when the set or the path would pass the memory bound (the set
+//   takes seven eighths of it, the path of the depth-first search the rest).
 
 namespace {
 
