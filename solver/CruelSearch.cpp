@@ -25,8 +25,19 @@ namespace solver::cruel {
 //   home piles again.
 // - The columns keep their order, empty ones included: the redeal reads them in table order, so
 //   two tables whose columns are the same in another order are different positions.
-// - Every other move of the table is searched: cards back off the homes, a lone king from one
-//   empty column to another, a redeal whenever it lays the cards out differently. Depth-first
+// - A card taken back off a home is only ever played right before a redeal, after other such
+//   cards or none: right after one, the search offers nothing but more of them and the redeal.
+//   Such a card x can take no card but x - 1, which lies on the home under it, so it serves
+//   only as a card more in the redeal's order. In a line that wins, a card x brought back and
+//   left until the next redeal can be brought back just before it instead: until then its
+//   column's top stays x + 1 (or the column stays empty for a king), its home's top stays x,
+//   and every move in between stays legal (x + 1 on top or an empty column allows what x on
+//   top did, and the home took nothing that x on the column left it); the redeal then reads the
+//   same cards. A card brought back that goes home again before any redeal, or that no redeal
+//   follows, is left where it was; a king brought back and then moved to another empty column
+//   is brought back there. Which steps are right after such a card is part of the key.
+// - Every other move of the table is searched: a lone king from one empty column to another,
+//   a redeal whenever it lays the cards out differently. Depth-first
 //   search with a set of every position met is plain reachability: when it ends without the
 //   budget running out and without a win, no won table can be reached. The redeal's cycles end
 //   there too, since a position is entered only once.
@@ -185,6 +196,7 @@ struct Table {
 struct Undo {
     Key128 key;
     std::array<std::uint8_t, kColumns> height{};  // before a redeal
+    bool afterBack = false;
 };
 
 void Do(Table& t, const Step& s, Undo& undo)
@@ -274,6 +286,9 @@ private:
     void DoStep(Frame& frame)
     {
         Do(m_table, frame.step, frame.undo);
+        frame.undo.afterBack = m_afterBack;
+        m_afterBack = frame.step.kind == Kind::HomeToColumn;
+        if (m_afterBack != frame.undo.afterBack) Toggle(m_table.key, Term(kDeckSize + 5, kColumns, 0));
         if (frame.step.kind == Kind::Redeal && m_redealsLeft >= 0) {
             Toggle(m_table.key, Term(kDeckSize + 4, kColumns, m_redealsLeft));
             --m_redealsLeft;
@@ -284,6 +299,7 @@ private:
     void TakeBack(const Frame& frame)
     {
         const Step& s = frame.step;
+        m_afterBack = frame.undo.afterBack;
         switch (s.kind) {
         case Kind::ColumnToHome:
             m_table.PopHome<false>(s.to);
@@ -356,7 +372,9 @@ private:
         const auto add = [this](Kind kind, int from, int to) {
             m_steps.push_back({kind, static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)});
         };
-        for (int c = 0; c < kColumns; ++c) {
+        // Right after a card came back off a home, only more of them and the redeal.
+        const int playing = m_afterBack ? 0 : kColumns;
+        for (int c = 0; c < playing; ++c) {
             if (!t.height[c]) continue;
             const int card = t.Top(c);
             if (t.home[Suit(card)] == Rank(card)) {
@@ -364,7 +382,7 @@ private:
                 if (!m_exact) return;
             }
         }
-        for (int c = 0; c < kColumns; ++c) {
+        for (int c = 0; c < playing; ++c) {
             if (!t.height[c]) continue;
             const int card = t.Top(c);
             if (Rank(card) < 12 && topAt[card + 1] >= 0) add(Kind::ColumnToColumn, c, topAt[card + 1]);
@@ -372,7 +390,7 @@ private:
         if (m_redealsLeft != 0 && t.height != t.RedealHeights()) add(Kind::Redeal, 0, 0);
         for (int pass = 0; pass < (m_exact ? 2 : 1); ++pass) {
             // Kings with cards under them first, then lone kings changing columns.
-            for (int c = 0; c < kColumns; ++c) {
+            for (int c = 0; c < playing; ++c) {
                 if (!t.height[c] || Rank(t.Top(c)) != 12 || (t.height[c] == 1) != (pass == 1)) continue;
                 for (int e = 0; e < empties; ++e) add(Kind::ColumnToColumn, c, empty[e]);
             }
@@ -389,6 +407,7 @@ private:
     }
 
     bool m_exact;
+    bool m_afterBack = false;  // the last step took a card back off a home
     std::uint64_t m_order;
     int m_redealsLeft;
     std::uint64_t m_cap;

@@ -216,4 +216,3 @@ TEST(CruelSolverTest, DISABLED_MeasureSeededDeals)
 }
 
 }  // namespace
-
