@@ -112,7 +112,9 @@ namespace {
 class Search {
 public:
     Search(const Position& position, const Budget& budget)
-        : m_limits(budget), m_seen(budget.maxTableBytes)
+        // Growing, the table holds its old slots and the new ones at once: two thirds of the bound
+        // keep that moment within it.
+        : m_limits(budget), m_seen(budget.maxTableBytes / 3 * 2)
     {
         const Places places = PlacesOf(position);
         m_stockPile = places.stock;
