@@ -168,9 +168,11 @@ public:
         if (!m_valid) return;
         m_columnCount = static_cast<int>(m_columnPiles.size());
         m_cellCount = static_cast<int>(m_cellPiles.size());
+        int columnCards = 0;
         for (int c = 0; c < m_columnCount; ++c) {
             for (const Card& card : position.piles[m_columnPiles[c]].cards) {
-                if (m_len[c] >= kDepth) {
+                // A deck's cards at most, each once: what the packed form of a position holds.
+                if (m_len[c] >= kDepth || ++columnCards > kDeckSize || card.value >= kDeckSize) {
                     m_valid = false;
                     return;
                 }
