@@ -182,7 +182,10 @@ public:
         for (int i = 0; i < kCells; ++i) m_cell[i] = kEmpty;
         for (int i = 0; i < m_cellCount; ++i) {
             const auto& cards = position.piles[m_cellPiles[i]].cards;
-            if (cards.size() > 1) m_valid = false;
+            if (cards.size() > 1 || (!cards.empty() && cards.back().value >= kDeckSize)) {
+                m_valid = false;
+                return;
+            }
             if (!cards.empty()) PutCell(i, cards.back().value);
         }
         for (int s = 0; s < 4; ++s) m_homeOfSuit[s] = -1;
@@ -191,7 +194,10 @@ public:
             if (cards.empty()) continue;
             const int top = cards.back().value;
             // A home is built from the ace up in one suit.
-            if (m_homeOfSuit[Suit(top)] >= 0 || static_cast<int>(cards.size()) != Rank(top) + 1) m_valid = false;
+            if (top >= kDeckSize || m_homeOfSuit[Suit(top)] >= 0 || static_cast<int>(cards.size()) != Rank(top) + 1) {
+                m_valid = false;
+                return;
+            }
             m_homeOfSuit[Suit(top)] = h;
             m_home[Suit(top)] = static_cast<std::uint8_t>(cards.size());
         }
