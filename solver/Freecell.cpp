@@ -221,26 +221,17 @@ public:
         static constexpr Weights kSteady{50, 20, 10, 0, 0, 20, 25};
         static constexpr Weights kWide{50, 20, 10, 20, 5, 20, 0};
         Phase phase = BestFirst(kGreedy, 4000);
-        if (phase == Phase::Capped) phase = BestFirst(kSteady, 250000);
+        if (phase == Phase::Capped) phase = DepthFirst(kGreedy, 75000);
+        if (phase == Phase::Capped || phase == Phase::Full) phase = BestFirst(kSteady, 250000);
         if (phase == Phase::Capped) phase = BestFirst(kWide, 0);
+        // The last pass outgrew its share of memory: the depth-first search, which keeps only
+        // keys, starts afresh with the whole of it.
+        if (phase == Phase::Full && !m_limits.Exhausted()) phase = DepthFirst(kGreedy, 0);
         if (phase == Phase::Won) {
             result.verdict = Verdict::Winnable;
             result.line = m_line;
         } else if (phase == Phase::Lost) {
             result.verdict = Verdict::Lost;
-        } else if (phase == Phase::Full && !m_limits.Exhausted()) {
-            // The last pass outgrew its share of memory: the depth-first search, which keeps only
-            // keys, starts afresh with the whole of it (see Enter for how it is shared).
-            KeyTable<Key128> seen(m_budgetBytes / 2);
-            m_seen = &seen;
-            m_weights = kGreedy;
-            if (Dfs()) {
-                result.verdict = Verdict::Winnable;
-                result.line = m_line;
-            } else {
-                result.verdict = m_limits.Exhausted() ? Verdict::Unknown : Verdict::Lost;
-            }
-            m_seen = nullptr;
         }
         m_limits.Finish(result);
         return result;
@@ -575,6 +566,10 @@ private:
         }
     }
 
+    // How a pass ends: won, every reachable position searched, out of memory (or budget), or at its
+    // cap of positions.
+    enum class Phase { Won, Lost, Full, Capped };
+
     struct Frame {
         int forced = 0;   // safe moves played on entering
         int first = 0;    // this position's moves in m_steps: [first, end)
@@ -594,7 +589,7 @@ private:
             UnplaySafe(forced);
             if (outcome == KeyTable<Key128>::Outcome::Present) return Entry::Seen;
             // The table is full: without it the search could neither stop nor be sure.
-            m_limits.GiveUp();
+            m_out = true;
             return Entry::Out;
         }
         Frame frame;
@@ -611,7 +606,7 @@ private:
                                   m_forced.capacity() * sizeof(Step);
         // The line and the moves still to try grow with the depth: an eighth of the bound (half of it
         // is the table's, and a table that grows holds its old slots beside the new for a moment).
-        if (bytes > m_budgetBytes / 8) m_limits.GiveUp();
+        if (bytes > m_budgetBytes / 8) m_out = true;
         return Entry::Pushed;
     }
 
@@ -624,7 +619,7 @@ private:
         case Entry::Pushed: break;
         }
         while (!m_frames.empty()) {
-            if (m_limits.Exhausted()) return false;
+            if (m_out || m_limits.Exhausted() || (m_cap && m_limits.Positions() >= m_cap)) return false;
             Frame& frame = m_frames.back();
             if (frame.next == frame.end) {
                 // Every move of this position failed: back to the one before.
@@ -641,11 +636,43 @@ private:
             switch (Enter()) {
             case Entry::Won: return true;
             case Entry::Seen: Unplay(m_steps[m_frames.back().next - 1]); break;
-            case Entry::Out: return false;
+            case Entry::Out: Unplay(m_steps[m_frames.back().next - 1]); return false;
             case Entry::Pushed: break;
             }
         }
         return false;
+    }
+    // Takes back every move of a depth-first search that stopped half way.
+    void Unwind()
+    {
+        while (!m_frames.empty()) {
+            const int forced = m_frames.back().forced;
+            m_frames.pop_back();
+            UnplaySafe(forced);
+            if (!m_frames.empty()) Unplay(m_steps[m_frames.back().next - 1]);
+        }
+        m_stepTop = 0;
+    }
+
+    // A depth-first pass that expands at most 'cap' positions (0: no cap but the budget). Its
+    // table gets half the memory bound; the line and the moves still to try an eighth (see Enter).
+    Phase DepthFirst(const Weights& weights, std::uint64_t cap)
+    {
+        m_weights = weights;
+        KeyTable<Key128> seen(m_budgetBytes / 2);
+        m_seen = &seen;
+        m_out = false;
+        m_cap = cap ? m_limits.Positions() + cap : 0;
+        Phase phase = Phase::Won;
+        if (!Dfs()) {
+            if (m_out || m_limits.Exhausted()) phase = Phase::Full;
+            else if (m_cap && m_limits.Positions() >= m_cap) phase = Phase::Capped;
+            else phase = Phase::Lost;
+            Unwind();
+        }
+        m_seen = nullptr;
+        m_cap = 0;
+        return phase;
     }
 
     // ---- the passes: best first
@@ -673,7 +700,6 @@ private:
         Packed packed;
         std::int32_t met;     // its entry among the positions met
     };
-    enum class Phase { Won, Lost, Full, Capped };
 
     void Pack(Packed& p) const
     {
@@ -818,6 +844,8 @@ private:
     std::size_t m_budgetBytes;
     KeyTable<Key128>* m_seen = nullptr;  // the table of the phase under way
     bool m_record = true;                 // whether moves go on the line as they are played
+    bool m_out = false;                   // the depth-first pass ran out of memory
+    std::uint64_t m_cap = 0;              // the count of positions that ends the depth-first pass
     Weights m_weights{};
     bool m_valid = true;
     std::vector<int> m_columnPiles, m_cellPiles, m_homePiles;
