@@ -121,12 +121,15 @@ namespace {
 //
 // Every pass carries out and undoes its moves on one compact table (columns as card arrays, cells
 // as four slots, homes as a count per suit, and for each column height the counts the ordering
-// reads). First come best-first passes (see BestFirst), each with its own weighing of positions and
-// a cap on the positions it expands, the last with none but the budget and its share of memory;
-// should that run out, a depth-first search with a table of the positions already searched takes
-// over, which keeps only keys. Each of them is exact on its own: it meets every position it can
-// reach before it says lost, and the table of keys only keeps it from meeting one twice (in the
-// depth-first search, a position met again is either failed already or on the current line).
+// reads). The passes, in turn, each with a cap on the positions it expands: a greedy best-first
+// pass (see BestFirst) that settles most deals in a few thousand positions; a depth-first pass (see
+// DepthFirst) with a table of the positions already searched, which keeps only keys and goes deep
+// fast; two best-first passes that also weigh the moves made so far, which keeps them from
+// wandering down long lines, the last with no cap but the budget and its share of memory; and,
+// should that share run out, the depth-first search again with the whole of it. Each pass is exact
+// on its own: it meets every position it can reach before it says lost, and its table of keys
+// only keeps it from meeting one twice (in the depth-first search, a position met again is either
+// failed already or on the current line).
 //
 // Keys. A position is known by its columns as a set (their order on the table does not change what
 // can follow: any column may take any run), its cells as a set (likewise), and nothing else: the
@@ -214,9 +217,7 @@ public:
             m_limits.Finish(result);
             return result;
         }
-        // The passes, each exact when it runs to its end: a greedy one that settles most deals in a
-        // few thousand positions; then ones that also weigh the moves made so far, which keeps them
-        // from wandering down long lines, the last with no cap but the budget and its memory.
+        // The passes described above the class, each exact when it runs to its end.
         static constexpr Weights kGreedy{50, 8, 10, 3, 5, 0, 0};
         static constexpr Weights kSteady{50, 20, 10, 0, 0, 20, 25};
         static constexpr Weights kWide{50, 20, 10, 20, 5, 20, 0};
