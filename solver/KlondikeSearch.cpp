@@ -181,8 +181,12 @@ struct Frame {
 
 class Searcher {
 public:
-    Searcher(const Budget& budget)
-        : m_limits(budget), m_table(budget.maxTableBytes / 4 * 3), m_stackBytes(budget.maxTableBytes / 4)
+    // The memory bound covers the table and the search's stack together, the table at its peak
+    // too: while it doubles it holds its old slots beside the new ones, half as many.
+    explicit Searcher(const Budget& budget)
+        : m_limits(budget),
+          m_table((budget.maxTableBytes - budget.maxTableBytes / 25) / 3 * 2),
+          m_stackBytes(budget.maxTableBytes / 25)
     {
     }
 
@@ -271,6 +275,7 @@ bool Searcher::Load(const Position& p)
     const Pile& stock = p.piles[0];
     const Pile& waste = p.piles[1];
     if (stock.kind != PlaceKind::Stock || waste.kind != PlaceKind::Waste) return false;
+    if (stock.cards.size() + waste.cards.size() > m_talon.size()) return false;
     m_talonLen = 0;
     for (const Card& c : waste.cards) m_talon[m_talonLen++] = c.value;
     for (auto it = stock.cards.rbegin(); it != stock.cards.rend(); ++it) m_talon[m_talonLen++] = it->value;

@@ -127,7 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"no move at all", Deadlock(false), true, Verdict::Lost},
         // 9h shows above 6d on every pass, and 9h fits nowhere: 6d never reaches the 7c.
         VerdictCase{"a card the three-card turns never bring up", Deadlock(true), true, Verdict::Lost},
-        VerdictCase{"the same with Auto flip off", Deadlock(true), false, Verdict::Lost}),
+        VerdictCase{"the same with Auto flip off", Deadlock(true), false, Verdict::Lost},
+        // Not a table the game can reach: the search claims nothing rather than call it lost.
+        VerdictCase{"a card twice", NearlyWon(11).Columns({"Qd* Kh", "Kd", "Kd"}), true, Verdict::Unknown},
+        VerdictCase{"a face-down card above a face-up one", NearlyWon(11).Columns({"Qd Kh*", "Kd"}), false,
+                    Verdict::Unknown}),
     [](const testing::TestParamInfo<VerdictCase>& info) { return "Case" + std::to_string(info.index); });
 
 // Deals that the search settles in well under a second each, Auto flip on or off.
