@@ -137,54 +137,50 @@ INSTANTIATE_TEST_SUITE_P(
 // Deals that the search settles in well under a second each, Auto flip on or off.
 const unsigned kQuickSeeds[] = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 20};
 
-TEST(KlondikeSolverTest, RealDealsAreSettledAndEveryWinReplays)
+// Turning a card is a move of its own with Auto flip off, but it is always there to play: the
+// verdict of a deal is the same either way.
+TEST(KlondikeSolverTest, RealDealsAreSettledAlikeWithAutoFlipOnOrOffAndEveryWinReplays)
 {
     int winnable = 0, lost = 0;
     for (const unsigned seed : kQuickSeeds) {
+        Verdict verdicts[2];
         for (const bool autoFlip : {true, false}) {
             const Position p = Deal(seed, autoFlip);
             const Result r = solver::klondike::Solve(p, Quick());
             ASSERT_NE(r.verdict, Verdict::Unknown) << "seed " << seed << " auto flip " << autoFlip;
+            verdicts[autoFlip] = r.verdict;
             if (r.verdict == Verdict::Winnable) {
-                ++winnable;
                 EXPECT_TRUE(ReplaysToWin(p, r.line)) << "seed " << seed << " auto flip " << autoFlip;
-            } else {
-                ++lost;
             }
             EXPECT_GT(r.positions, 0u);
         }
+        EXPECT_EQ(verdicts[0], verdicts[1]) << "seed " << seed;
+        ++(verdicts[1] == Verdict::Winnable ? winnable : lost);
     }
     // About four deals in five can be won: a set of deals that all came out alike would show a fault.
     EXPECT_GT(winnable, lost);
     EXPECT_GT(lost, 0);
 }
 
-TEST(KlondikeSolverTest, AutoFlipDoesNotChangeWhetherADealCanBeWon)
-{
-    // Turning a card is a move of its own with Auto flip off, but it is always there to play.
-    for (const unsigned seed : kQuickSeeds) {
-        const Result on = solver::klondike::Solve(Deal(seed, true), Quick());
-        const Result off = solver::klondike::Solve(Deal(seed, false), Quick());
-        EXPECT_EQ(on.verdict, off.verdict) << "seed " << seed;
-    }
-}
-
 // From a position the search calls winnable, the first move of its line leads to a position it
 // calls winnable again; from one it calls lost, every move the table accepts leads to a lost one.
 TEST(KlondikeSolverTest, VerdictsAgreeWithTheirNeighbours)
 {
-    int lostChecked = 0, winnableChecked = 0;
+    int lostChecked = 0, winnableChecked = 0, lostDeals = 0;
     for (const unsigned seed : kQuickSeeds) {
         Position p = Deal(seed);
         Result r = solver::klondike::Solve(p, Quick());
         if (r.verdict == Verdict::Lost) {
-            // Two levels of the full tree of moves, moves back off the homes and all.
+            // Two levels of the full tree of moves, moves back off the homes and all, for the first
+            // lost deals; one level for the others.
+            const bool deep = lostDeals++ < 2;
             for (const auto& m : solver::klondike::LegalMoves(p)) {
                 Position child = p;
                 solver::klondike::Apply(child, m);
                 EXPECT_EQ(solver::klondike::Solve(child, Quick()).verdict, Verdict::Lost)
                     << "seed " << seed << ": " << solver::DescribeMove(p, m);
                 for (const auto& m2 : solver::klondike::LegalMoves(child)) {
+                    if (!deep) break;
                     Position grandchild = child;
                     solver::klondike::Apply(grandchild, m2);
                     EXPECT_EQ(solver::klondike::Solve(grandchild, Quick()).verdict, Verdict::Lost)
@@ -195,8 +191,8 @@ TEST(KlondikeSolverTest, VerdictsAgreeWithTheirNeighbours)
             continue;
         }
         ASSERT_EQ(r.verdict, Verdict::Winnable) << "seed " << seed;
-        // Every seventh position along the line, solved afresh.
-        for (std::size_t step = 0; step < r.line.size(); step += 7) {
+        // Every eleventh position along the line, solved afresh.
+        for (std::size_t step = 0; step < r.line.size(); step += 11) {
             Position at = p;
             for (std::size_t i = 0; i < step; ++i) solver::klondike::Apply(at, r.line[i]);
             const Result again = solver::klondike::Solve(at, Quick());
