@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <set>
+#include <sstream>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -210,6 +212,79 @@ TEST(KlondikeSolverTest, VerdictsAgreeWithTheirNeighbours)
     EXPECT_GT(winnableChecked, 0);
 }
 
+// An exhaustive search over the reference rules alone: every move LegalMoves offers, stock clicks
+// one by one, each position kept whole. Slow, but it shares nothing with the solver's search.
+Verdict Exhaustive(const Position& start, std::size_t maxPositions)
+{
+    auto keyOf = [](const Position& p) {
+        std::string key;
+        for (const auto& pile : p.piles) {
+            for (const auto& card : pile.cards) key += static_cast<char>(card.value * 2 + card.faceDown);
+            key += '|';
+        }
+        return key;
+    };
+    std::set<std::string> seen{keyOf(start)};
+    std::vector<Position> open{start};
+    while (!open.empty()) {
+        const Position p = std::move(open.back());
+        open.pop_back();
+        if (solver::klondike::IsWon(p)) return Verdict::Winnable;
+        for (const auto& m : solver::klondike::LegalMoves(p)) {
+            Position next = p;
+            solver::klondike::Apply(next, m);
+            if (seen.insert(keyOf(next)).second) open.push_back(std::move(next));
+        }
+        if (seen.size() > maxPositions) return Verdict::Unknown;
+    }
+    return Verdict::Lost;
+}
+
+// Deals the search proves lost in a few hundred positions: the full rules, with nothing pruned,
+// agree. The reductions the search relies on (aces and twos home at once and never back, cards of
+// the lowest ranks kept home, the stock's boundaries alike) would show here if one lost a win.
+TEST(KlondikeSolverTest, SmallLostDealsAreLostUnderTheFullRulesToo)
+{
+    int checked = 0;
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        const Position p = Deal(seed);
+        Budget small = Quick();
+        small.maxPositions = 300;
+        const Result r = solver::klondike::Solve(p, small);
+        if (r.verdict != Verdict::Lost) continue;
+        const Verdict full = Exhaustive(p, 400000);
+        if (full == Verdict::Unknown) continue;
+        EXPECT_EQ(full, Verdict::Lost) << "seed " << seed;
+        ++checked;
+    }
+    EXPECT_GT(checked, 3);
+}
+
+// The same over the seeds KLONDIKE_FIRST to KLONDIKE_LAST, for lost deals of any size the
+// exhaustive search can finish in KLONDIKE_FULL positions (default 3 million).
+TEST(KlondikeSolverTest, DISABLED_LostDealsAgreeWithTheExhaustiveSearch)
+{
+    auto env = [](const char* name, long fallback) {
+        const char* text = std::getenv(name);
+        return text ? std::atol(text) : fallback;
+    };
+    int agreed = 0, open = 0;
+    for (long seed = env("KLONDIKE_FIRST", 1); seed <= env("KLONDIKE_LAST", 200); ++seed) {
+        const Position p = Deal(static_cast<unsigned>(seed));
+        Budget budget;
+        budget.maxMillis = 2000;
+        if (solver::klondike::Solve(p, budget).verdict != Verdict::Lost) continue;
+        const Verdict full = Exhaustive(p, static_cast<std::size_t>(env("KLONDIKE_FULL", 3000000)));
+        if (full == Verdict::Unknown) {
+            ++open;
+            continue;
+        }
+        EXPECT_EQ(full, Verdict::Lost) << "seed " << seed;
+        agreed += full == Verdict::Lost;
+    }
+    std::printf("lost deals confirmed %d, too big for the exhaustive search %d\n", agreed, open);
+}
+
 struct BudgetCase {
     const char* what;
     unsigned seed;
@@ -252,7 +327,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BudgetCase>& info) { return "Case" + std::to_string(info.index); });
 
 // The share of deals settled and the times, over the seeds KLONDIKE_FIRST to KLONDIKE_LAST
-// (default 1 to 1000) with a budget of KLONDIKE_MS milliseconds (default 10000) each; Auto flip on.
+// (default 1 to 1000), or those listed in KLONDIKE_SEEDS, with a budget of KLONDIKE_MS milliseconds
+// (default 10000) each; Auto flip on.
 // Run with --gtest_also_run_disabled_tests --gtest_filter='*MeasureDeals*'.
 TEST(KlondikeSolverTest, DISABLED_MeasureDeals)
 {
@@ -265,7 +341,14 @@ TEST(KlondikeSolverTest, DISABLED_MeasureDeals)
     budget.maxMillis = env("KLONDIKE_MS", 10000);
     int counts[3] = {};
     std::vector<double> millis;
-    for (long seed = first; seed <= last; ++seed) {
+    std::vector<long> seeds;
+    if (const char* list = std::getenv("KLONDIKE_SEEDS")) {
+        std::istringstream words(list);
+        for (long seed; words >> seed;) seeds.push_back(seed);
+    } else {
+        for (long seed = first; seed <= last; ++seed) seeds.push_back(seed);
+    }
+    for (const long seed : seeds) {
         const Position p = Deal(static_cast<unsigned>(seed));
         const auto start = std::chrono::steady_clock::now();
         const Result r = solver::klondike::Solve(p, budget);
