@@ -425,18 +425,41 @@ void Searcher::Generate(std::vector<IMove>& out) const
             if (fitsColumn(card, t)) out.push_back({TalonCol, 0, static_cast<std::uint8_t>(t), 1, static_cast<std::uint8_t>(w)});
     }
     endGroup();
-    // The other column runs: lifted from above the lowest face-up card.
+    // The other column runs: lifted from above the lowest face-up card. Each target's top takes
+    // two cards at most, so the runs are found from the targets, by where those cards lie.
+    std::array<std::int8_t, 52> column;
+    std::array<std::int8_t, 52> height;
+    column.fill(-1);
     for (int c = 0; c < kColumns; ++c) {
         const Column& col = m_col[c];
         for (int i = col.hidden + 1; i < col.len; ++i) {
             // The guessing pass splits a run only to send the card it uncovers home.
             const int under = col.cards[i - 1];
             if (m_strict && m_home[under / 13] != under % 13) continue;
-            for (int t = 0; t < kColumns; ++t)
-                if (t != c && fitsColumn(col.cards[i], t))
-                    out.push_back({ColCol, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(t),
-                                   static_cast<std::uint8_t>(col.len - i), 0});
+            column[col.cards[i]] = static_cast<std::int8_t>(c);
+            height[col.cards[i]] = static_cast<std::int8_t>(i);
         }
+    }
+    auto offer = [&](int card, int t) {
+        const int c = column[card];
+        if (c < 0 || c == t) return;
+        out.push_back({ColCol, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(t),
+                       static_cast<std::uint8_t>(m_col[c].len - height[card]), 0});
+    };
+    for (int t = 0; t < kColumns; ++t) {
+        const Column& target = m_col[t];
+        if (target.len == 0) {
+            if (t != firstEmpty) continue;
+            for (int suit = 0; suit < 4; ++suit) offer(suit * 13 + 12, t);
+            continue;
+        }
+        const int top = target.Top();
+        const int rank = top % 13;
+        if (rank == 0) continue;
+        // The two suits of the other colour: clubs and spades under red, diamonds and hearts under black.
+        const bool red = IsRed(top);
+        offer((red ? 0 : 1) * 13 + rank - 1, t);
+        offer((red ? 3 : 2) * 13 + rank - 1, t);
     }
     endGroup();
     // Cards back off the homes: threes and up, and above the lowest home (rule 2); the guessing
