@@ -1,7 +1,5 @@
 #include "solver/Klondike.h"
 
-#include <algorithm>
-
 #include "solver/KlondikeSearch.h"
 
 namespace solver::klondike {

@@ -12,7 +12,12 @@
 // table, and keeps the keys of every position it has entered in a transposition table that never
 // evicts: a position met again has been searched already, or is on the current line.
 //
-// The moves it plays are those of the table with three reductions, each of which loses no win:
+// It runs twice. A guessing pass first prunes harder (no card back off a home, a run split only to
+// send the card under it home, a column emptied only for a king that waits for one), with restarts
+// in shuffled orders and a growing allowance of positions; it can only find wins, which most deals
+// that can be won give up quickly. When it finds none, the exact search runs from the start.
+//
+// The exact search plays the moves of the table with four reductions, none of which loses a win:
 //
 // 1. Stock clicks are not moves of their own. Clicks touch only the stock and the waste, and no
 //    other move does except taking the waste's top card, so in a winning line the clicks can be
@@ -41,6 +46,9 @@
 //    starts with a card sent home at once; so from any position that can be won there is a line
 //    that never takes an ace or a two off a home, and a forced move home shortens the shortest
 //    such line, which is what lets the search play it alone.
+//    The same argument, with the cards of every rank up to the lowest home's next card kept, shows
+//    that no card is needed back off a home when every card of a lower rank is home: all that
+//    could be built on it is home, so in L it holds only kept cards.
 //    This does not hold for the waste: taking a card off it shifts which cards the three-card
 //    turns bring up, so waste cards are never sent home at once. Nor does the usual rule "home
 //    once both cards of the other colour one rank lower are home" hold when cards come back off
@@ -58,8 +66,8 @@
 // Keys are 128-bit hashes of that canonical form, not the form itself, which does not pack into
 // 128 bits. Two different positions share a key with a chance of about n^2 / 2^128 for n stored
 // positions: below 10^-22 for the table's largest size. Such a collision could prune a position
-// unsearched and so report a winnable deal as lost (a line found is always replayed by Apply, so a
-// win is never wrong).
+// unsearched and so report a winnable deal as lost. A line found is replayed with the reference rules
+// before it is reported, so a win is never wrong.
 
 namespace solver::klondike {
 
@@ -163,7 +171,6 @@ struct Undo {
     std::uint8_t waste = 0;  // talon moves: the waste's size before
     std::uint8_t card = 0;   // the card that went home, or that left the talon
     std::uint8_t idx = 0;    // talon moves: the card's place in the first sequence
-    std::int8_t pending = -1;  // the column whose top came off a home just before, as it was
 };
 
 struct Frame {
@@ -174,8 +181,12 @@ struct Frame {
 
 class Searcher {
 public:
-    Searcher(const Budget& budget)
-        : m_limits(budget), m_table(budget.maxTableBytes / 4 * 3), m_stackBytes(budget.maxTableBytes / 4)
+    // The memory bound covers the table and the search's stack together, the table at its peak
+    // too: while it doubles it holds its old slots beside the new ones, half as many.
+    explicit Searcher(const Budget& budget)
+        : m_limits(budget),
+          m_table((budget.maxTableBytes - budget.maxTableBytes / 25) / 3 * 2),
+          m_stackBytes(budget.maxTableBytes / 25)
     {
     }
 
@@ -192,7 +203,6 @@ private:
     bool Won() const { return m_homeCards == 52; }
     Key128 KeyOf() const;
     void Generate(std::vector<IMove>& out) const;
-    void GeneratePending(std::vector<IMove>& out) const;
     // The waste sizes at which clicks alone bring a card to the waste's top, in the clicks' order.
     int Reach(std::array<std::uint8_t, 64>& reach) const;
     Undo Do(const IMove& m);
@@ -239,8 +249,6 @@ private:
     int m_waste = 0;
     std::uint64_t m_mask = 0;
     bool m_autoFlip = true;
-    // The column that a card back off a home has just been laid on, or -1 (see rule 4).
-    int m_pending = -1;
     bool m_strict = false;
     bool m_shuffle = false;
     mutable std::uint64_t m_random = 0x853c49e6748fea9bULL;
@@ -267,6 +275,7 @@ bool Searcher::Load(const Position& p)
     const Pile& stock = p.piles[0];
     const Pile& waste = p.piles[1];
     if (stock.kind != PlaceKind::Stock || waste.kind != PlaceKind::Waste) return false;
+    if (stock.cards.size() + waste.cards.size() > m_talon.size()) return false;
     m_talonLen = 0;
     for (const Card& c : waste.cards) m_talon[m_talonLen++] = c.value;
     for (auto it = stock.cards.rbegin(); it != stock.cards.rend(); ++it) m_talon[m_talonLen++] = it->value;
@@ -326,17 +335,11 @@ Key128 Searcher::KeyOf() const
     const std::uint64_t homes = static_cast<std::uint64_t>(m_home[0] | m_home[1] << 4 | m_home[2] << 8 | m_home[3] << 12);
     key.lo += Mix(m_mask ^ (static_cast<std::uint64_t>(waste) << 56));
     key.hi += Mix((homes << 40) ^ Mix(m_mask + static_cast<std::uint64_t>(waste)));
-    // A position with a card just back off a home offers fewer moves than the same without.
-    if (m_pending >= 0) key.lo += Mix(m_col[m_pending].h1 ^ 0x70656e64696e67ULL);
     return key;
 }
 
 void Searcher::Generate(std::vector<IMove>& out) const
 {
-    if (m_pending >= 0) {
-        GeneratePending(out);
-        return;
-    }
     // Forced moves first: a face-down top turned, an ace or a two whose ace is home sent home.
     for (int c = 0; c < kColumns; ++c) {
         const Column& col = m_col[c];
@@ -422,23 +425,48 @@ void Searcher::Generate(std::vector<IMove>& out) const
             if (fitsColumn(card, t)) out.push_back({TalonCol, 0, static_cast<std::uint8_t>(t), 1, static_cast<std::uint8_t>(w)});
     }
     endGroup();
-    // The other column runs: lifted from above the lowest face-up card.
+    // The other column runs: lifted from above the lowest face-up card. Each target's top takes
+    // two cards at most, so the runs are found from the targets, by where those cards lie.
+    std::array<std::int8_t, 52> column;
+    std::array<std::int8_t, 52> height;
+    column.fill(-1);
     for (int c = 0; c < kColumns; ++c) {
         const Column& col = m_col[c];
         for (int i = col.hidden + 1; i < col.len; ++i) {
             // The guessing pass splits a run only to send the card it uncovers home.
             const int under = col.cards[i - 1];
             if (m_strict && m_home[under / 13] != under % 13) continue;
-            for (int t = 0; t < kColumns; ++t)
-                if (t != c && fitsColumn(col.cards[i], t))
-                    out.push_back({ColCol, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(t),
-                                   static_cast<std::uint8_t>(col.len - i), 0});
+            column[col.cards[i]] = static_cast<std::int8_t>(c);
+            height[col.cards[i]] = static_cast<std::int8_t>(i);
         }
     }
+    auto offer = [&](int card, int t) {
+        const int c = column[card];
+        if (c < 0 || c == t) return;
+        out.push_back({ColCol, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(t),
+                       static_cast<std::uint8_t>(m_col[c].len - height[card]), 0});
+    };
+    for (int t = 0; t < kColumns; ++t) {
+        const Column& target = m_col[t];
+        if (target.len == 0) {
+            if (t != firstEmpty) continue;
+            for (int suit = 0; suit < 4; ++suit) offer(suit * 13 + 12, t);
+            continue;
+        }
+        const int top = target.Top();
+        const int rank = top % 13;
+        if (rank == 0) continue;
+        // The two suits of the other colour: clubs and spades under red, diamonds and hearts under black.
+        const bool red = IsRed(top);
+        offer((red ? 0 : 1) * 13 + rank - 1, t);
+        offer((red ? 3 : 2) * 13 + rank - 1, t);
+    }
     endGroup();
-    // Cards back off the homes, threes and up; the guessing pass leaves them there.
+    // Cards back off the homes: threes and up, and above the lowest home (rule 2); the guessing
+    // pass leaves them there.
+    const int lowest = std::min({m_home[0], m_home[1], m_home[2], m_home[3]});
     for (int s = 0; s < 4 && !m_strict; ++s) {
-        if (m_home[s] < 3) continue;
+        if (m_home[s] < 3 || m_home[s] <= lowest + 1) continue;
         const int card = s * 13 + m_home[s] - 1;
         for (int t = 0; t < kColumns; ++t)
             if (fitsColumn(card, t)) out.push_back({HomeCol, static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(t), 1, 0});
@@ -458,43 +486,9 @@ int Searcher::Reach(std::array<std::uint8_t, 64>& reach) const
     return reached;
 }
 
-void Searcher::GeneratePending(std::vector<IMove>& out) const
-{
-    // Something goes onto the card just back off the home, or the run under it moves with it.
-    const int x = m_pending;
-    const int onto = m_col[x].Top();
-    for (int c = 0; c < kColumns; ++c) {
-        const Column& col = m_col[c];
-        if (c == x) {
-            for (int i = col.hidden; i + 1 < col.len; ++i)
-                for (int t = 0; t < kColumns; ++t) {
-                    if (t == x) continue;
-                    const bool takes = m_col[t].len == 0 ? IsKing(col.cards[i]) && i > 0 : Fits(col.cards[i], m_col[t].Top());
-                    if (takes)
-                        out.push_back({ColCol, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(t),
-                                       static_cast<std::uint8_t>(col.len - i), 0});
-                }
-            continue;
-        }
-        for (int i = col.hidden; i < col.len; ++i)
-            if (Fits(col.cards[i], onto))
-                out.push_back({ColCol, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(x),
-                               static_cast<std::uint8_t>(col.len - i), 0});
-    }
-    std::array<std::uint8_t, 64> reach{};
-    const int reached = Reach(reach);
-    for (int i = 0; i < reached; ++i)
-        if (Fits(m_talon[reach[i] - 1], onto)) out.push_back({TalonCol, 0, static_cast<std::uint8_t>(x), 1, reach[i]});
-    for (int s = 0; s < 4; ++s)
-        if (m_home[s] >= 3 && Fits(s * 13 + m_home[s] - 1, onto))
-            out.push_back({HomeCol, static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(x), 1, 0});
-}
-
 Undo Searcher::Do(const IMove& m)
 {
     Undo u;
-    u.pending = static_cast<std::int8_t>(m_pending);
-    m_pending = m.kind == HomeCol ? m.to : -1;
     switch (m.kind) {
     case ColHome: {
         Column& c = m_col[m.from];
@@ -551,7 +545,6 @@ Undo Searcher::Do(const IMove& m)
 
 void Searcher::Undo_(const IMove& m, const Undo& u)
 {
-    m_pending = u.pending;
     switch (m.kind) {
     case ColHome: {
         Column& c = m_col[m.from];
@@ -595,6 +588,17 @@ void Searcher::Undo_(const IMove& m, const Undo& u)
         m_col[m.from].UnflipTop();
         break;
     }
+}
+
+// Whether every move of the line is one the table accepts and the line ends won.
+bool Replays(Position p, const std::vector<Move>& line)
+{
+    for (const Move& m : line) {
+        const auto legal = klondike::LegalMoves(p);
+        if (std::find(legal.begin(), legal.end(), m) == legal.end()) return false;
+        klondike::Apply(p, m);
+    }
+    return klondike::IsWon(p);
 }
 
 Searcher::PassEnd Searcher::Pass(bool strict, std::uint64_t maxPositions)
@@ -682,8 +686,9 @@ Result Searcher::Run(const Position& start)
         if (end != PassEnd::Won && !m_limits.Exhausted()) end = Pass(false, ~std::uint64_t{0});
     }
     if (end == PassEnd::Won) {
-        result.verdict = Verdict::Winnable;
         result.line = LineOf(start);
+        result.verdict = Replays(start, result.line) ? Verdict::Winnable : Verdict::Unknown;
+        if (result.verdict == Verdict::Unknown) result.line.clear();
     } else if (end == PassEnd::Exhausted && !m_strict) {
         result.verdict = Verdict::Lost;
     }
@@ -716,6 +721,7 @@ std::vector<Move> Searcher::LineOf(const Position& start) const
         case TalonCol: {
             // Clicks until the waste holds the card on top; a whole cycle of them at most.
             for (int n = 0; n < 2 * 52 && static_cast<int>(p.piles[1].cards.size()) != m.waste; ++n) play(StockMove());
+            if (p.piles[1].cards.empty()) return line;  // cannot happen: the search clicks as Apply does
             const int card = p.piles[1].cards.back().value;
             play(DragMove(1, m.kind == TalonHome ? homeOf(card) : 2 + m.to, 1));
             break;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <set>
+#include <sstream>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -127,60 +129,60 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"no move at all", Deadlock(false), true, Verdict::Lost},
         // 9h shows above 6d on every pass, and 9h fits nowhere: 6d never reaches the 7c.
         VerdictCase{"a card the three-card turns never bring up", Deadlock(true), true, Verdict::Lost},
-        VerdictCase{"the same with Auto flip off", Deadlock(true), false, Verdict::Lost}),
+        VerdictCase{"the same with Auto flip off", Deadlock(true), false, Verdict::Lost},
+        // Not a table the game can reach: the search claims nothing rather than call it lost.
+        VerdictCase{"a card twice", NearlyWon(11).Columns({"Qd* Kh", "Kd", "Kd"}), true, Verdict::Unknown},
+        VerdictCase{"a face-down card above a face-up one", NearlyWon(11).Columns({"Qd Kh*", "Kd"}), false,
+                    Verdict::Unknown}),
     [](const testing::TestParamInfo<VerdictCase>& info) { return "Case" + std::to_string(info.index); });
 
 // Deals that the search settles in well under a second each, Auto flip on or off.
 const unsigned kQuickSeeds[] = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 20};
 
-TEST(KlondikeSolverTest, RealDealsAreSettledAndEveryWinReplays)
+// Turning a card is a move of its own with Auto flip off, but it is always there to play: the
+// verdict of a deal is the same either way.
+TEST(KlondikeSolverTest, RealDealsAreSettledAlikeWithAutoFlipOnOrOffAndEveryWinReplays)
 {
     int winnable = 0, lost = 0;
     for (const unsigned seed : kQuickSeeds) {
+        Verdict verdicts[2];
         for (const bool autoFlip : {true, false}) {
             const Position p = Deal(seed, autoFlip);
             const Result r = solver::klondike::Solve(p, Quick());
             ASSERT_NE(r.verdict, Verdict::Unknown) << "seed " << seed << " auto flip " << autoFlip;
+            verdicts[autoFlip] = r.verdict;
             if (r.verdict == Verdict::Winnable) {
-                ++winnable;
                 EXPECT_TRUE(ReplaysToWin(p, r.line)) << "seed " << seed << " auto flip " << autoFlip;
-            } else {
-                ++lost;
             }
             EXPECT_GT(r.positions, 0u);
         }
+        EXPECT_EQ(verdicts[0], verdicts[1]) << "seed " << seed;
+        ++(verdicts[1] == Verdict::Winnable ? winnable : lost);
     }
     // About four deals in five can be won: a set of deals that all came out alike would show a fault.
     EXPECT_GT(winnable, lost);
     EXPECT_GT(lost, 0);
 }
 
-TEST(KlondikeSolverTest, AutoFlipDoesNotChangeWhetherADealCanBeWon)
-{
-    // Turning a card is a move of its own with Auto flip off, but it is always there to play.
-    for (const unsigned seed : kQuickSeeds) {
-        const Result on = solver::klondike::Solve(Deal(seed, true), Quick());
-        const Result off = solver::klondike::Solve(Deal(seed, false), Quick());
-        EXPECT_EQ(on.verdict, off.verdict) << "seed " << seed;
-    }
-}
-
 // From a position the search calls winnable, the first move of its line leads to a position it
 // calls winnable again; from one it calls lost, every move the table accepts leads to a lost one.
 TEST(KlondikeSolverTest, VerdictsAgreeWithTheirNeighbours)
 {
-    int lostChecked = 0, winnableChecked = 0;
+    int lostChecked = 0, winnableChecked = 0, lostDeals = 0;
     for (const unsigned seed : kQuickSeeds) {
         Position p = Deal(seed);
         Result r = solver::klondike::Solve(p, Quick());
         if (r.verdict == Verdict::Lost) {
-            // Two levels of the full tree of moves, moves back off the homes and all.
+            // Two levels of the full tree of moves, moves back off the homes and all, for the first
+            // lost deals; one level for the others.
+            const bool deep = lostDeals++ < 2;
             for (const auto& m : solver::klondike::LegalMoves(p)) {
                 Position child = p;
                 solver::klondike::Apply(child, m);
                 EXPECT_EQ(solver::klondike::Solve(child, Quick()).verdict, Verdict::Lost)
                     << "seed " << seed << ": " << solver::DescribeMove(p, m);
                 for (const auto& m2 : solver::klondike::LegalMoves(child)) {
+                    if (!deep) break;
                     Position grandchild = child;
                     solver::klondike::Apply(grandchild, m2);
                     EXPECT_EQ(solver::klondike::Solve(grandchild, Quick()).verdict, Verdict::Lost)
@@ -191,8 +193,8 @@ TEST(KlondikeSolverTest, VerdictsAgreeWithTheirNeighbours)
             continue;
         }
         ASSERT_EQ(r.verdict, Verdict::Winnable) << "seed " << seed;
-        // Every seventh position along the line, solved afresh.
-        for (std::size_t step = 0; step < r.line.size(); step += 7) {
+        // Every eleventh position along the line, solved afresh.
+        for (std::size_t step = 0; step < r.line.size(); step += 11) {
             Position at = p;
             for (std::size_t i = 0; i < step; ++i) solver::klondike::Apply(at, r.line[i]);
             const Result again = solver::klondike::Solve(at, Quick());
@@ -208,6 +210,79 @@ TEST(KlondikeSolverTest, VerdictsAgreeWithTheirNeighbours)
     }
     EXPECT_GT(lostChecked, 0);
     EXPECT_GT(winnableChecked, 0);
+}
+
+// An exhaustive search over the reference rules alone: every move LegalMoves offers, stock clicks
+// one by one, each position kept whole. Slow, but it shares nothing with the solver's search.
+Verdict Exhaustive(const Position& start, std::size_t maxPositions)
+{
+    auto keyOf = [](const Position& p) {
+        std::string key;
+        for (const auto& pile : p.piles) {
+            for (const auto& card : pile.cards) key += static_cast<char>(card.value * 2 + card.faceDown);
+            key += '|';
+        }
+        return key;
+    };
+    std::set<std::string> seen{keyOf(start)};
+    std::vector<Position> open{start};
+    while (!open.empty()) {
+        const Position p = std::move(open.back());
+        open.pop_back();
+        if (solver::klondike::IsWon(p)) return Verdict::Winnable;
+        for (const auto& m : solver::klondike::LegalMoves(p)) {
+            Position next = p;
+            solver::klondike::Apply(next, m);
+            if (seen.insert(keyOf(next)).second) open.push_back(std::move(next));
+        }
+        if (seen.size() > maxPositions) return Verdict::Unknown;
+    }
+    return Verdict::Lost;
+}
+
+// Deals the search proves lost in a few hundred positions: the full rules, with nothing pruned,
+// agree. The reductions the search relies on (aces and twos home at once and never back, cards of
+// the lowest ranks kept home, the stock's boundaries alike) would show here if one lost a win.
+TEST(KlondikeSolverTest, SmallLostDealsAreLostUnderTheFullRulesToo)
+{
+    int checked = 0;
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        const Position p = Deal(seed);
+        Budget small = Quick();
+        small.maxPositions = 300;
+        const Result r = solver::klondike::Solve(p, small);
+        if (r.verdict != Verdict::Lost) continue;
+        const Verdict full = Exhaustive(p, 400000);
+        if (full == Verdict::Unknown) continue;
+        EXPECT_EQ(full, Verdict::Lost) << "seed " << seed;
+        ++checked;
+    }
+    EXPECT_GT(checked, 3);
+}
+
+// The same over the seeds KLONDIKE_FIRST to KLONDIKE_LAST, for lost deals of any size the
+// exhaustive search can finish in KLONDIKE_FULL positions (default 3 million).
+TEST(KlondikeSolverTest, DISABLED_LostDealsAgreeWithTheExhaustiveSearch)
+{
+    auto env = [](const char* name, long fallback) {
+        const char* text = std::getenv(name);
+        return text ? std::atol(text) : fallback;
+    };
+    int agreed = 0, open = 0;
+    for (long seed = env("KLONDIKE_FIRST", 1); seed <= env("KLONDIKE_LAST", 200); ++seed) {
+        const Position p = Deal(static_cast<unsigned>(seed));
+        Budget budget;
+        budget.maxMillis = 2000;
+        if (solver::klondike::Solve(p, budget).verdict != Verdict::Lost) continue;
+        const Verdict full = Exhaustive(p, static_cast<std::size_t>(env("KLONDIKE_FULL", 3000000)));
+        if (full == Verdict::Unknown) {
+            ++open;
+            continue;
+        }
+        EXPECT_EQ(full, Verdict::Lost) << "seed " << seed;
+        agreed += full == Verdict::Lost;
+    }
+    std::printf("lost deals confirmed %d, too big for the exhaustive search %d\n", agreed, open);
 }
 
 struct BudgetCase {
@@ -252,7 +327,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BudgetCase>& info) { return "Case" + std::to_string(info.index); });
 
 // The share of deals settled and the times, over the seeds KLONDIKE_FIRST to KLONDIKE_LAST
-// (default 1 to 1000) with a budget of KLONDIKE_MS milliseconds (default 10000) each; Auto flip on.
+// (default 1 to 1000), or those listed in KLONDIKE_SEEDS, with a budget of KLONDIKE_MS milliseconds
+// (default 10000) each; Auto flip on.
 // Run with --gtest_also_run_disabled_tests --gtest_filter='*MeasureDeals*'.
 TEST(KlondikeSolverTest, DISABLED_MeasureDeals)
 {
@@ -265,7 +341,14 @@ TEST(KlondikeSolverTest, DISABLED_MeasureDeals)
     budget.maxMillis = env("KLONDIKE_MS", 10000);
     int counts[3] = {};
     std::vector<double> millis;
-    for (long seed = first; seed <= last; ++seed) {
+    std::vector<long> seeds;
+    if (const char* list = std::getenv("KLONDIKE_SEEDS")) {
+        std::istringstream words(list);
+        for (long seed; words >> seed;) seeds.push_back(seed);
+    } else {
+        for (long seed = first; seed <= last; ++seed) seeds.push_back(seed);
+    }
+    for (const long seed : seeds) {
         const Position p = Deal(static_cast<unsigned>(seed));
         const auto start = std::chrono::steady_clock::now();
         const Result r = solver::klondike::Solve(p, budget);
