@@ -112,9 +112,8 @@ namespace {
 class Search {
 public:
     Search(const Position& position, const Budget& budget)
-        // Growing, the table holds its old slots and the new ones at once: two thirds of the bound
-        // keep that moment within it. Most deals need a few thousand keys: the table starts small.
-        : m_limits(budget), m_seen(budget.maxTableBytes / 3 * 2, 1u << 12)
+        // Most deals need a few thousand keys: the table starts small.
+        : m_limits(budget), m_seen(budget.maxTableBytes, 1u << 12)
     {
         const Places places = PlacesOf(position);
         m_stockPile = places.stock;

@@ -181,11 +181,11 @@ struct Frame {
 
 class Searcher {
 public:
-    // The memory bound covers the table and the search's stack together, the table at its peak
-    // too: while it doubles it holds its old slots beside the new ones, half as many.
+    // The memory bound covers the table and the search's stack together; the table's own bound
+    // counts its peak while it doubles.
     explicit Searcher(const Budget& budget)
         : m_limits(budget),
-          m_table((budget.maxTableBytes - budget.maxTableBytes / 25) / 3 * 2),
+          m_table(budget.maxTableBytes - budget.maxTableBytes / 25),
           m_stackBytes(budget.maxTableBytes / 25)
     {
     }

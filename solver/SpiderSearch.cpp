@@ -659,10 +659,10 @@ Result Search(const Position& start, const Budget& budget, const SearchPlan& pla
         clock.Finish(result);
         return result;
     }
-    // The set takes three quarters of the memory bound; the lines kept by the first pass's beam
-    // (at most 1024 tables, their lines a few hundred moves) and the exact pass's stack stay
-    // within the rest.
-    KeyTable<Key128> seen(budget.maxTableBytes / 4 * 3);
+    // The set takes all but a twenty-fifth of the memory bound (its own bound counts its peak while
+    // it doubles); the lines kept by the first pass's beam (at most 1024 tables, their lines a few
+    // hundred moves) and the exact pass's stack stay within the rest.
+    KeyTable<Key128> seen(budget.maxTableBytes - budget.maxTableBytes / 25);
     std::uint64_t used = 0;
     auto finish = [&](Verdict verdict) {
         result.verdict = verdict;
