@@ -14,10 +14,11 @@ cd "$(dirname "$0")"
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev libxcb-xkb-dev
+  libwayland-dev qt6-base-private-dev qt6-wayland
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core
-  xvfb xdotool imagemagick x11-xserver-utils x11-utils python3
+  xvfb xdotool imagemagick x11-xserver-utils x11-utils python3 weston
   debhelper lintian desktop-file-utils appstream man-db
 )
 
