@@ -2006,6 +2006,130 @@ def scenario_chaos(s):
     chaos_answers_ctrl_n(s, rng, f"at the end, the last actions: {', '.join(done[-5:])}")
 
 
+# -- Under a Wayland compositor ------------------------------------------------------------------
+
+def start_weston(s):
+    """Starts weston with its X11 backend in the scenario's display; returns (its X window, the
+    environment of a Wayland client). Skips when weston cannot start."""
+    if not shutil.which("weston"):
+        raise Skip("weston is not installed")
+    runtime = os.path.join(s.work, "runtime")
+    config = os.path.join(s.work, "config")
+    os.makedirs(runtime, mode=0o700)
+    os.makedirs(config)
+    socket = "brevanto-wayland"
+    env = dict(s.env, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=config)
+    log = os.path.join(s.work, "weston.log")
+    s.logs.append(log)
+    proc = s._spawn("weston", ["weston", "--backend=x11-backend.so", f"--socket={socket}",
+                               "--width=1024", "--height=768", "--idle-time=0"], env, log)
+    deadline = time.monotonic() + TIMEOUT
+    window = None
+    while window is None:
+        if proc.poll() is not None or time.monotonic() > deadline:
+            with open(log, errors="replace") as f:
+                tail = "".join(f.readlines()[-8:])
+            raise Skip(f"weston could not start (status {proc.poll()}): {tail}")
+        if os.path.exists(os.path.join(runtime, socket)):
+            found = s.xdo("search", "--class", "^Weston Compositor$", check_rc=False).split()
+            window = int(found[0]) if found else None
+        time.sleep(POLL)
+    client = dict(s.env, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=socket, QT_QPA_PLATFORM="wayland")
+    client.pop("DISPLAY", None)
+    return window, client
+
+
+def green_box(image, area):
+    """The bounding box of the Klondike green inside area, found on a coarse grid and then to the
+    pixel; None when there is none."""
+    xs, ys = [], []
+    for y in range(area.y, area.y + area.h, 4):
+        for x in range(area.x, area.x + area.w, 4):
+            if image.pixel(x, y) == GREEN:
+                xs.append(x)
+                ys.append(y)
+    if not xs:
+        return None
+    left, top, right, bottom = min(xs), min(ys), max(xs), max(ys)
+    row, col = ys[len(ys) // 2], xs[len(xs) // 2]
+    while left > 0 and image.pixel(left - 1, row) == GREEN:
+        left -= 1
+    while right + 1 < image.width and image.pixel(right + 1, row) == GREEN:
+        right += 1
+    while top > 0 and image.pixel(col, top - 1) == GREEN:
+        top -= 1
+    while bottom + 1 < image.height and image.pixel(col, bottom + 1) == GREEN:
+        bottom += 1
+    return Rect(left, top, right - left + 1, bottom - top + 1)
+
+
+def scenario_wayland(s):
+    """The program as a native Wayland client of weston: the first deal, the CAP and NUM panes
+    following the compositor's keyboard, a drag and Exit."""
+    compositor, client = start_weston(s)
+    s.focus(compositor)
+    screen = s.geometry(compositor)
+    deal, a, b, _, _ = pick_play_deal(s)
+    cols = deal["columns"]
+    cmd = [s.args.program, "--seed", str(deal["seed"]), "--scores-dir", s.new_scores_dir()]
+    log = os.path.join(s.work, "program-wayland.log")
+    s.logs.append(log)
+    s.log(f"starting under weston: {' '.join(cmd)}")
+    s.program = s._spawn("brevanto", cmd, client, log)
+
+    # The first deal, found by the table's green in weston's output.
+    image = s.wait_shot("wayland-start", lambda im: (green_box(im, screen) or Rect(0, 0, 0, 0)).w >= 600,
+                        "the Klondike table in weston's window")
+    view = green_box(image, screen)
+    lay = KlondikeLayout(view)
+    s.log(f"table view {view} in weston's output {screen}")
+    sx, sy = lay.stock()
+    check(is_back(image, sx, sy), f"the stock shows no card back ({describe_card(image, sx, sy)})")
+    col_top = lay.column(0)[1]
+    for i in range(7):
+        x = lay.column(i)[0]
+        check(is_face(image, x, cols[i].top_y(col_top)),
+              f"column {i}: no face-up top card ({describe_card(image, x, cols[i].top_y(col_top))})")
+
+    # The status line's right half: a click on it gives the window the keyboard and plays nothing.
+    strip = Rect(view.x + view.w // 2, view.y + view.h + 3, view.w // 2, 18)
+    s.click(strip.x + 10, strip.y + 8)
+
+    def panes(im):
+        return im.crop(strip.x, strip.y, strip.w, strip.h)
+
+    dark = panes(s.shot("wayland-locks-dark"))
+    lit = {}
+    for key, pane in (("Caps_Lock", "CAP"), ("Num_Lock", "NUM")):
+        s.key(key)
+        image = s.wait_shot(f"wayland-{pane}-lit", lambda im: panes(im) != dark, f"the {pane} pane lit by {key}")
+        lit[pane] = changed_columns(dark, panes(image), strip.w)
+        s.key(key)
+        s.wait_shot(f"wayland-{pane}-dark", lambda im: panes(im) == dark,
+                    f"the {pane} pane dark again after {key}")
+    check(max(lit["CAP"]) < min(lit["NUM"]),
+          f"CAP lit columns {min(lit['CAP'])}-{max(lit['CAP'])} are not left of NUM's "
+          f"{min(lit['NUM'])}-{max(lit['NUM'])}: one pane answers both keys")
+
+    # A drag from column a onto column b.
+    ax, bx = lay.column(a)[0], lay.column(b)[0]
+    moving = image.card(ax, cols[a].top_y(col_top))
+    s.drag(ax + 35, cols[a].top_y(col_top) + 50, bx + 35, cols[b].top_y(col_top) + 50)
+    cols[b].cards.append(cols[a].cards.pop())
+    # Weston draws the pointer into its output: out of the way of the card looked at.
+    s.xdo("mousemove", view.x + view.w - 20, view.y + view.h - 20)
+    s.wait_shot("wayland-drag", lambda im: im.card(bx, cols[b].top_y(col_top)) == moving,
+                f"{card_name(cols[b].top())} dragged onto column {b}")
+
+    # Game, Exit: the program ends, and well.
+    s.key("alt+g", "x")
+    status = s.wait_exit(s.program)
+    with open(log, errors="replace") as f:
+        said = f.read()
+    check(status == 0, f"the program ended with status {status} after Exit; its output:\n{said}")
+    s.log(f"the program's output: {said.strip() or '(none)'}")
+
+
 SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_clock,
              "menus": scenario_menus, "scores": scenario_scores, "files": scenario_files,
              "cruel": scenario_cruel, "spider": scenario_spider,
@@ -2013,6 +2137,7 @@ SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_c
              "package": scenario_package,
              "lockkeys": scenario_lockkeys, "minsize": scenario_minsize,
              "nodocument": scenario_nodocument,
+             "wayland": scenario_wayland,
              "chaos": scenario_chaos}
 
 
