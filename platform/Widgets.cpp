@@ -50,6 +50,7 @@ CPoint ClientPoint(const QMouseEvent* e)
 ClientWidget::ClientWidget(CWnd* owner, QWidget* parent) : QWidget(parent), m_owner(owner)
 {
     InstallClientAccessibility();
+    InstallKeyRepeatGuard();
     setMouseTracking(true);
     // Every pixel is painted by the paint event (background, then OnPaint).
     setAttribute(Qt::WA_OpaquePaintEvent);

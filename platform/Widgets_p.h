@@ -42,6 +42,10 @@ private:
     CWnd* m_owner;
 };
 
+// From now on a held key's repeats reach only the top-level window that took the key's first
+// press; the first press of a key goes wherever the keyboard is. Once for the application.
+void InstallKeyRepeatGuard();
+
 // What assistive technology reads of a client widget: its window's accessible name and value.
 void InstallClientAccessibility();
 
