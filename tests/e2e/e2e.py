@@ -2130,6 +2130,42 @@ def scenario_wayland(s):
     s.log(f"the program's output: {said.strip() or '(none)'}")
 
 
+# -- A held key -------------------------------------------------------------------------------------
+
+def spider_table_after(s, seed, answer):
+    """Starts Spider, answers its first settings dialog with answer(), and returns the picture
+    of the main window two seconds after the table showed, and the window's place."""
+    s.program = s.start_program(seed, s.new_scores_dir(), ["--game", "spider"])
+    dialog = s.wait_window(SPIDER_SETTINGS)
+    s.focus(dialog)
+    answer()
+    s.main = s.wait_window(TITLES["Spider"])
+    s.wait_shot("held-table", lambda im: s.find_view(im, OLIVE) is not None,
+                "the Spider table's olive background")
+    time.sleep(2)
+    win = s.geometry(s.main)
+    return s.shot("held-table").crop(win.x, win.y, win.w, win.h), win
+
+
+def scenario_heldkey(s):
+    """Return held down for a second and a half on Spider's settings dialog answers the dialog
+    and nothing more: the new table is as after a short press, with no cursor, no card lifted
+    and the clock standing still."""
+    pressed, win = spider_table_after(s, 5, lambda: s.key("Return"))
+    s.stop_program(s.program)
+    held, held_win = spider_table_after(
+        s, 5, lambda: s.xdo("keydown", "Return", "sleep", "1.5", "keyup", "Return"))
+    check((held_win.x, held_win.y, held_win.w, held_win.h) == (win.x, win.y, win.w, win.h),
+          f"the second run's window {held_win} is not where the first one's was {win}")
+    check(held == pressed, "after Return held on the dialog the table is not as after a short press "
+          "(the key's repeats played on it)")
+    # The same key pressed anew on the table is the table's: the cursor shows.
+    s.focus(s.main)
+    s.key("Return")
+    s.wait_shot("held-cursor", lambda im: im.crop(win.x, win.y, win.w, win.h) != held,
+                "the table's answer to Return pressed on it")
+
+
 SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_clock,
              "menus": scenario_menus, "scores": scenario_scores, "files": scenario_files,
              "cruel": scenario_cruel, "spider": scenario_spider,
@@ -2138,6 +2174,7 @@ SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_c
              "lockkeys": scenario_lockkeys, "minsize": scenario_minsize,
              "nodocument": scenario_nodocument,
              "wayland": scenario_wayland,
+             "heldkey": scenario_heldkey,
              "chaos": scenario_chaos}
 
 
