@@ -3,7 +3,8 @@
 #   ./build.sh run [ARGS...]   install what is missing, build, and start the game
 #   ./build.sh test            install what is missing, build from nothing, and pass every test:
 #                              the unit and widget tests, the end-to-end tests under Xvfb, the
-#                              unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+#                              unit tests and the lost-display scenario again under AddressSanitizer
+#                              and UndefinedBehaviorSanitizer,
 #                              and a bounded fuzzing run of the score-file reader, then the Debian
 #                              package built and checked as installed
 #   ./build.sh deb             build the Debian package build-deb/brevanto_<version>_<arch>.deb
@@ -112,7 +113,8 @@ case "${1:-}" in
     configure_and_build build
     run_ctest build -j "$(ncpu)" || status=1
     configure_and_build build-asan -DBREVANTO_SANITIZE=ON -DBREVANTO_BENCH=OFF
-    run_ctest build-asan -L unit -j "$(ncpu)" || status=1
+    # The unit tests, and the scenario of a display that dies under open dialogs.
+    run_ctest build-asan -L 'unit|sanitize' -j "$(ncpu)" || status=1
     # The fuzzer's own output is long: keep it in a log and show its end only on a finding.
     mkdir -p build-fuzz
     if tests/fuzz/run.sh > build-fuzz/fuzz.log 2>&1; then

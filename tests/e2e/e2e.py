@@ -2166,6 +2166,56 @@ def scenario_heldkey(s):
                 "the table's answer to Return pressed on it")
 
 
+# -- The display goes away ------------------------------------------------------------------------
+
+SANITIZER_WORDS = ("AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer", "runtime error:")
+
+
+def scenario_displaygone(s):
+    """The X server dies while the hi-score list is open, alone or under the Reset question: the
+    program ends at once with the status Qt gives a lost display, and on the sanitizer build
+    without one word from the sanitizers."""
+    folder = s.new_scores_dir()
+    with open(os.path.join(folder, "Scores.dat"), "wb") as f:
+        f.write(SCORE_FILE_ONE_ENTRY)
+    # A sanitizer's finding ends the program with its own status, told apart from Qt's.
+    suppressions = os.path.join(s.args.source, "tests", "e2e", "lsan-system.supp")
+    sanitizers = {"ASAN_OPTIONS": "exitcode=86:detect_leaks=1",
+                  "LSAN_OPTIONS": f"suppressions={suppressions}:print_suppressions=0",
+                  "UBSAN_OPTIONS": "print_stacktrace=1"}
+    for case in ("the list", "the Reset question over the list"):
+        if s.display is None:
+            s.start_display()
+        s.env.update(sanitizers)
+        s.start_klondike(seed=7, scores_dir=folder)
+        s.menu("HiScores")
+        dialog = s.wait_window("HiScores: Solitaire")
+        if case != "the list":
+            s.focus(dialog)
+            s.key("Tab", "Tab", "space")  # from the list past OK to Reset
+            s.wait_window("Brevanto")
+        xvfb = next(p for what, p in reversed(s.procs) if what == "Xvfb")
+        s.log(f"{case}: killing Xvfb :{s.display}")
+        xvfb.kill()
+        xvfb.wait()
+        try:
+            status = s.program.wait(TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{case}: the program still runs {TIMEOUT:.0f} s after its display died")
+        s.program.ended_ok = True
+        with open(s.logs[-1], errors="replace") as f:
+            said = f.read()
+        check(not any(word in said for word in SANITIZER_WORDS),
+              f"{case}: the sanitizers found a fault at the end; the program's output:\n{said}")
+        check(status == 1, f"{case}: the program ended with status {status}, not Qt's 1 for a lost "
+              f"display; its output:\n{said}")
+        # The next case gets a display of its own.
+        if s.claim:
+            os.unlink(s.claim)
+        s.claim = None
+        s.display = None
+
+
 SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_clock,
              "menus": scenario_menus, "scores": scenario_scores, "files": scenario_files,
              "cruel": scenario_cruel, "spider": scenario_spider,
@@ -2175,6 +2225,7 @@ SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_c
              "nodocument": scenario_nodocument,
              "wayland": scenario_wayland,
              "heldkey": scenario_heldkey,
+             "displaygone": scenario_displaygone,
              "chaos": scenario_chaos}
 
 
