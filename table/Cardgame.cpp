@@ -337,9 +337,13 @@ void CCardgame::OnTimer(UINT_PTR id)
         m_score = m_score <= kPenalty ? 0 : m_score - kPenalty;
         m_penaltyTick = now;
     }
+    ShowClock(static_cast<int>(static_cast<DWORD>(now - m_startTick) / 1000));
+}
+
+void CCardgame::ShowClock(int seconds)
+{
     char text[64];
-    std::snprintf(text, sizeof text, "Time:%d  Score:%d", static_cast<int>(static_cast<DWORD>(now - m_startTick) / 1000),
-                  m_score);
+    std::snprintf(text, sizeof text, "Time:%d  Score:%d", seconds, m_score);
     theApp.SetStatusText(text);
 }
 
@@ -359,6 +363,8 @@ void CCardgame::ResetGame()
     if (IsWindow()) KillTimer(ID_CLOCK_TIMER);
     m_gameOver = FALSE;
     m_score = 0;
+    // The old deal's figures go with it: the clock is stopped and would not overwrite them.
+    ShowClock(0);
     Repaint(nullptr, TRUE);
 }
 
@@ -370,6 +376,8 @@ BOOL CCardgame::EndGame()
     if (IsWindow()) KillTimer(ID_CLOCK_TIMER);
     const unsigned seconds = static_cast<DWORD>(GetTickCount() - m_startTick) / 1000;
     if (seconds <= kBonusSeconds) m_score += 5000 - 8 * static_cast<int>(seconds);
+    // The clock has stopped: the line shows the deal's final score, as the list and the message do.
+    ShowClock(static_cast<int>(seconds));
     if (m_hiScores && m_hiScores->AddScore(static_cast<int>(seconds), m_score) != 0) return FALSE;
     char text[128];
     std::snprintf(text, sizeof text, "You did it!\nin %d seconds\nScore:%d\n\nStart new game?",

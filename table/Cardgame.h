@@ -101,6 +101,8 @@ public:
     // Clock, score and end of deal.
     void StartClock();
     void OnTimer(UINT_PTR id);
+    // The status line's "Time:%d  Score:%d" with these seconds and the score now.
+    void ShowClock(int seconds);
     // The last step of a new deal: no drag, no lifted card, clock stopped, score 0, table live.
     void ResetGame();
     BOOL EndGame();
