@@ -32,20 +32,38 @@ protected:
         // The physical key where the window system names it: Shift turns Tab into Backtab.
         const quint64 id = key->nativeScanCode() ? (quint64{1} << 32) | key->nativeScanCode()
                                                  : static_cast<quint64>(static_cast<quint32>(key->key()));
-        if (!key->isAutoRepeat()) {
-            if (type == QEvent::KeyPress) m_firstPress[id] = window;
-            else if (type == QEvent::KeyRelease) m_firstPress.erase(id);
+        Held& held = m_held[id];
+        if (type == QEvent::KeyRelease) {
+            if (!key->isAutoRepeat()) {
+                held.released = true;
+                held.releasedAt = key->timestamp();
+            }
             return false;
         }
-        const auto first = m_firstPress.find(id);
-        if (first != m_firstPress.end() && first->second && first->second == window) return false;
+        // An X server repeats a key as a release and a press with one time stamp. Qt marks the
+        // pair as a repeat only when it sees both at once; a busy program may read the release
+        // alone, and the press then looks like a new one. The time stamp tells.
+        const bool disguised = !key->isAutoRepeat() && held.released && key->timestamp() != 0 &&
+                               key->timestamp() == held.releasedAt;
+        if (!key->isAutoRepeat() && !disguised) {
+            if (type == QEvent::KeyPress) held = Held{window, false, 0};
+            return false;
+        }
+        const bool own = held.window && held.window == window;
+        if (type == QEvent::KeyPress && disguised) held.released = false;  // the pair is complete
+        if (own) return false;
         // Taking the override keeps the shortcut map from acting on the dropped key.
         if (type == QEvent::ShortcutOverride) event->accept();
         return true;
     }
 
 private:
-    std::map<quint64, QPointer<QWidget>> m_firstPress;  // the top-level window of each key's first press
+    struct Held {
+        QPointer<QWidget> window;  // the top-level window that took the key's first press
+        bool released = false;     // a release came after it...
+        quint64 releasedAt = 0;    // ...with this time stamp
+    };
+    std::map<quint64, Held> m_held;
 };
 
 }  // namespace

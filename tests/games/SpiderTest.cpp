@@ -326,7 +326,7 @@ TEST_F(SpiderTest, AHeldReturnThatAnsweredTheDialogDoesNotPlayOnTheNewDeal)
         return QKeyEvent(type, Qt::Key_Return, Qt::NoModifier, type == QEvent::KeyPress ? QStringLiteral("\r") : QString(),
                          repeat);
     };
-    auto send = [](QWidget* to, QKeyEvent event) { QApplication::sendEvent(to, &event); };
+    auto send = [](QWidget* to, auto&& event) { QApplication::sendEvent(to, &event); };
     bool sawDialog = false;
     QTimer::singleShot(0, [&] {
         QWidget* dialog = QApplication::activeModalWidget();
@@ -350,6 +350,18 @@ TEST_F(SpiderTest, AHeldReturnThatAnsweredTheDialogDoesNotPlayOnTheNewDeal)
     EXPECT_EQ(V().m_startTick, 0u) << "the clock started";
     EXPECT_EQ(PileText(*V().m_columns[0]), before);
     EXPECT_FALSE(V().m_dragging);
+    // A repeat as an X server sends it, a release and a press with one time stamp, read by Qt
+    // one at a time (it then marks neither as a repeat): still the dialog's key.
+    for (quint64 stamp : {7000u, 7040u}) {
+        QKeyEvent release = returnKey(QEvent::KeyRelease, false);
+        QKeyEvent press = returnKey(QEvent::KeyPress, false);
+        release.setTimestamp(stamp);
+        press.setTimestamp(stamp);
+        send(table, release);
+        send(table, press);
+    }
+    EXPECT_FALSE(V().m_cursor && V().m_cursor->IsShown()) << "a repeat read in halves played";
+    EXPECT_EQ(V().m_startTick, 0u) << "the clock started";
     send(table, returnKey(QEvent::KeyRelease, false));
 
     // Pressed on the table, the key is the table's, and so are its repeats.
