@@ -32,7 +32,9 @@ int main(int argc, char** argv)
         break;
     }
 
+    platform::BeginDisplayStart();
     QApplication qapp(argc, argv);
+    platform::EndDisplayStart();
     platform::InstallApplicationStyle();
     if (options.m_seed) CPile::SeedShufflesFrom(*options.m_seed);
     theApp.SetStartupOptions(options);

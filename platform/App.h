@@ -88,6 +88,10 @@ namespace platform {
 // Makes the application's style the desktop style with the menu bar's overflow icon fetched when
 // first shown. Called once the Qt application exists, before the first window.
 void InstallApplicationStyle();
+// Around the making of the Qt application object: where no display can be reached, the program
+// ends with a message saying so and status 1 instead of Qt's abort.
+void BeginDisplayStart();
+void EndDisplayStart();
 }  // namespace platform
 
 // Shows a message box with the application's name as caption; returns the answer (IDOK, IDYES,
