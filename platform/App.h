@@ -92,6 +92,10 @@ void InstallApplicationStyle();
 // ends with a message saying so and status 1 instead of Qt's abort.
 void BeginDisplayStart();
 void EndDisplayStart();
+// True once the program is ending in exit() from inside the message loop (Qt's answer to a
+// display that went away): static objects are being destroyed with windows still open and
+// parts of Qt already gone, so windows are left to the end of the process, not deleted.
+bool EndingInExit();
 }  // namespace platform
 
 // Shows a message box with the application's name as caption; returns the answer (IDOK, IDYES,

@@ -226,7 +226,7 @@ void CDialog::ReleaseControls()
         list->m_boundTo = nullptr;
     }
     m_controls->lists.clear();
-    delete m_controls->dialog;
+    if (!platform::EndingInExit()) delete m_controls->dialog;
     m_controls.reset();
 }
 

@@ -1432,6 +1432,43 @@ def files_under(folder):
                   for d, _, names in os.walk(folder) for f in names)
 
 
+def win_golf_by_clicks(s, moves):
+    """Plays a won Golf deal's clicks (a column's index, or -1 for the stock) in the program just
+    started, up to the last one, which wins the deal."""
+    s.main = s.wait_window(TITLES["Golf"])
+    s.focus(s.main)
+    image = s.wait_shot("start", lambda im: s.find_view(im, GOLF_BLUE) is not None,
+                        "the Golf table's blue background")
+    view = s.find_view(image, GOLF_BLUE)
+    step = max(int(view.w * 0.13333333333333333), CARD_W + 2)
+    left, gap = max(int((view.w - 7 * step) / 2), 2), CARD_H // 5
+    heights = [5] * 7
+
+    def card_xy(column, index):
+        return view.x + left + column * step, view.y + gap + index * STEP_FACE_UP
+
+    stock_x, row_y = view.x + left, view.y + 2 * CARD_H + 3 * gap
+    for i in range(7):
+        x, y = card_xy(i, 4)
+        check(is_face(image, x, y), f"column {i}: no card face at {x},{y} ({describe_card(image, x, y)})")
+
+    def waste_row(im):
+        return im.crop(stock_x, row_y, view.x + view.w - stock_x, CARD_H)
+
+    for n, move in enumerate(moves):
+        before = waste_row(image)
+        if move < 0:
+            s.click(stock_x + 35, row_y + 40)
+        else:
+            x, y = card_xy(move, heights[move] - 1)
+            heights[move] -= 1
+            s.click(x + 35, y + 40)
+        if n + 1 < len(moves):
+            image = s.wait_shot("playing", lambda im: waste_row(im) != before,
+                                f"click {n + 1} of {len(moves)} "
+                                f"({'stock' if move < 0 else f'column {move}'}) played")
+
+
 def scenario_package(s):
     """The installed program, run as an ordinary user with an empty home and no score folder
     given, wins a Golf deal by clicks and keeps the score in that home's data folder, writing
@@ -1468,38 +1505,7 @@ def scenario_package(s):
     s.log(f"starting as uid {uid}: {' '.join(cmd)}")
     s.program = s._spawn("brevanto", cmd, env, log)
 
-    s.main = s.wait_window(TITLES["Golf"])
-    s.focus(s.main)
-    image = s.wait_shot("start", lambda im: s.find_view(im, GOLF_BLUE) is not None,
-                        "the Golf table's blue background")
-    view = s.find_view(image, GOLF_BLUE)
-    step = max(int(view.w * 0.13333333333333333), CARD_W + 2)
-    left, gap = max(int((view.w - 7 * step) / 2), 2), CARD_H // 5
-    heights = [5] * 7
-
-    def card_xy(column, index):
-        return view.x + left + column * step, view.y + gap + index * STEP_FACE_UP
-
-    stock_x, row_y = view.x + left, view.y + 2 * CARD_H + 3 * gap
-    for i in range(7):
-        x, y = card_xy(i, 4)
-        check(is_face(image, x, y), f"column {i}: no card face at {x},{y} ({describe_card(image, x, y)})")
-
-    def waste_row(im):
-        return im.crop(stock_x, row_y, view.x + view.w - stock_x, CARD_H)
-
-    for n, move in enumerate(moves):
-        before = waste_row(image)
-        if move < 0:
-            s.click(stock_x + 35, row_y + 40)
-        else:
-            x, y = card_xy(move, heights[move] - 1)
-            heights[move] -= 1
-            s.click(x + 35, y + 40)
-        if n + 1 < len(moves):
-            image = s.wait_shot("playing", lambda im: waste_row(im) != before,
-                                f"click {n + 1} of {len(moves)} "
-                                f"({'stock' if move < 0 else f'column {move}'}) played")
+    win_golf_by_clicks(s, moves)
 
     # The won deal asks for a name, writes the score file and shows the list.
     prompt = s.wait_window("Hi score !")
@@ -2172,28 +2178,47 @@ SANITIZER_WORDS = ("AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSaniti
 
 
 def scenario_displaygone(s):
-    """The X server dies while the hi-score list is open, alone or under the Reset question: the
-    program ends at once with the status Qt gives a lost display, and on the sanitizer build
-    without one word from the sanitizers."""
+    """The X server dies while the hi-score list is open: alone, under the Reset question, and
+    after the name prompt of a won deal. The program ends at once with the status Qt gives a
+    lost display, and on the sanitizer build without one word from the sanitizers."""
     folder = s.new_scores_dir()
     with open(os.path.join(folder, "Scores.dat"), "wb") as f:
         f.write(SCORE_FILE_ONE_ENTRY)
+    golf_deal = os.path.join(os.path.dirname(s.args.deal), "golf_deal")
+    won = next(((d, m) for d in read_golf_deals(golf_deal, 1, 200) if (m := solve_golf(d)) is not None), None)
+    check(won is not None, "no Golf deal from seed 1 to 200 was won by the search")
+
+    def the_list():
+        s.start_klondike(seed=7, scores_dir=folder)
+        s.menu("HiScores")
+        s.wait_window("HiScores: Solitaire")
+
+    def the_reset_question():
+        the_list()
+        s.focus(s.wait_window("HiScores: Solitaire"))
+        s.key("Tab", "Tab", "space")  # from the list past OK to Reset
+        s.wait_window("Brevanto")
+
+    def the_list_after_the_name_prompt():
+        deal, moves = won
+        s.program = s.start_program(deal["seed"], s.new_scores_dir(), ["--game", "golf"])
+        win_golf_by_clicks(s, moves)
+        prompt = s.wait_window("Hi score !")
+        s.focus(prompt)
+        s.key("Return")
+        s.wait_window("Hi Scores")
+
     # A sanitizer's finding ends the program with its own status, told apart from Qt's.
     suppressions = os.path.join(s.args.source, "tests", "e2e", "lsan-system.supp")
     sanitizers = {"ASAN_OPTIONS": "exitcode=86:detect_leaks=1",
                   "LSAN_OPTIONS": f"suppressions={suppressions}:print_suppressions=0",
                   "UBSAN_OPTIONS": "print_stacktrace=1"}
-    for case in ("the list", "the Reset question over the list"):
+    for open_it in (the_list, the_reset_question, the_list_after_the_name_prompt):
+        case = open_it.__name__.replace("_", " ")
         if s.display is None:
             s.start_display()
         s.env.update(sanitizers)
-        s.start_klondike(seed=7, scores_dir=folder)
-        s.menu("HiScores")
-        dialog = s.wait_window("HiScores: Solitaire")
-        if case != "the list":
-            s.focus(dialog)
-            s.key("Tab", "Tab", "space")  # from the list past OK to Reset
-            s.wait_window("Brevanto")
+        open_it()
         xvfb = next(p for what, p in reversed(s.procs) if what == "Xvfb")
         s.log(f"{case}: killing Xvfb :{s.display}")
         xvfb.kill()
