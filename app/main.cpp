@@ -44,5 +44,5 @@ int main(int argc, char** argv)
         theApp.ExitInstance();
         return 1;
     }
-    return theApp.Run();
+    return platform::EndOfRun(theApp.Run());
 }

@@ -92,6 +92,9 @@ void InstallApplicationStyle();
 // ends with a message saying so and status 1 instead of Qt's abort.
 void BeginDisplayStart();
 void EndDisplayStart();
+// After the message loop and the framework's shut-down: the program's status, or under Wayland
+// the end of the program with it.
+int EndOfRun(int status);
 // True once the program is ending in exit() from inside the message loop (Qt's answer to a
 // display that went away): static objects are being destroyed with windows still open and
 // parts of Qt already gone, so windows are left to the end of the process, not deleted.

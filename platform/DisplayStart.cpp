@@ -1,5 +1,7 @@
-// The start of Qt's display connection: a failure to reach any display ends the program with a
-// message and status 1, where Qt itself would abort.
+// The start and the end of Qt's display connection: a failure to reach any display ends the
+// program with a message and status 1, where Qt itself would abort; under Wayland the program
+// ends without taking Qt's connection down.
+#include <QGuiApplication>
 #include <QString>
 #include <QtGlobal>
 
@@ -38,5 +40,19 @@ void DuringDisplayStart(QtMsgType type, const QMessageLogContext& context, const
 void BeginDisplayStart() { g_before = qInstallMessageHandler(DuringDisplayStart); }
 
 void EndDisplayStart() { qInstallMessageHandler(g_before); }
+
+int EndOfRun(int status)
+{
+    // Qt 6.4's Wayland connection can hang in its own teardown, when the application object
+    // goes: its event thread waits in wl_display_read_events for a read that never comes, and
+    // the program, its window already gone, never ends. Everything of ours has been shut down
+    // by now; the static objects still go in order, the application object's teardown is left
+    // to the process's end.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fflush(nullptr);
+        std::exit(status);
+    }
+    return status;
+}
 
 }  // namespace platform
