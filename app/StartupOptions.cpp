@@ -96,7 +96,11 @@ StartupOptions ParseStartupOptions(const std::vector<std::string>& args,
             o.m_action = StartupOptions::Action::Version;
             return o;
         }
-        if (arg == "--seed") {
+        if (arg == "--stats") {
+            // The other options still count: --scores-dir says whose statistics.
+            if (inlineValue) return Refused("option --stats takes no value");
+            o.m_action = StartupOptions::Action::Stats;
+        } else if (arg == "--seed") {
             std::string v;
             unsigned seed = 0;
             if (!value(&v)) return Refused("option --seed needs a number");
@@ -153,6 +157,7 @@ std::string UsageText(const std::function<bool(UINT)>& isPlayable)
            "                     the game shown first (klondike when absent)\n"
            "  --seed N           seed the shuffles of this run with N, N+1, ... (reproducible deals)\n"
            "  --scores-dir DIR   the folder of Scores.dat for this run\n"
+           "  --stats            print the statistics of every game and exit\n"
            "  --help             show this text and exit\n"
            "  --version          show the version and exit\n"
            "\n"

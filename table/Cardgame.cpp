@@ -1,5 +1,6 @@
 #include "table/Cardgame.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -79,6 +80,8 @@ CCardgame::CCardgame() = default;
 
 CCardgame::~CCardgame()
 {
+    // A deal in progress ends with its table: another game chosen, or the program's end.
+    theApp.m_stats.DealEnded(this);
     ClearUndo();
     while (!m_piles.empty()) m_piles.pop_front();
     m_brush.DeleteObject();
@@ -114,16 +117,46 @@ CTableCursor& CCardgame::Cursor()
     return *m_cursor;
 }
 
-void CCardgame::OnKeyDown(UINT nChar, UINT, UINT nFlags) { Cursor().OnKeyDown(nChar, nFlags); }
-
-std::string CCardgame::GetAccessibleName() const
+void CCardgame::OnKeyDown(UINT nChar, UINT, UINT nFlags)
 {
-    return m_cursor ? m_cursor->PlaceName() : CTableCursor::HiddenName(*this);
+    // S shows the statistics; the cursor has every other key.
+    if (nChar == 'S' && !(nFlags & (KF_CONTROL | KF_ALT))) {
+        theApp.OnStats();
+        return;
+    }
+    Cursor().OnKeyDown(nChar, nFlags);
 }
 
-std::string CCardgame::GetAccessibleValue() const
+std::string CCardgame::GetAccessibleName() const { return CTableCursor::HiddenName(*this); }
+
+std::string CCardgame::GetAccessibleDescription() const
 {
-    return m_cursor ? m_cursor->PlaceValue() : CTableCursor::HiddenValue();
+    return m_cursor && m_cursor->IsShown() ? std::string() : CTableCursor::HiddenValue();
+}
+
+std::vector<CWnd::AccessibleItem> CCardgame::GetAccessibleItems() const
+{
+    // The words are the cursor's, whether or not it is shown yet.
+    CTableCursor& cursor = const_cast<CCardgame*>(this)->Cursor();
+    cursor.GetPile();  // settled on the piles as they are
+    std::vector<AccessibleItem> items;
+    for (CPile* pile : cursor.ReadingOrder()) {
+        // The pile's place and every card of it, fanned or not.
+        CRect area(pile->m_rect.left, pile->m_rect.top, pile->m_rect.left + theApp.m_cardWidth,
+                   pile->m_rect.top + theApp.m_cardHeight);
+        for (auto& card : pile->m_cards) area.UnionRect(area, card->m_rect);
+        items.push_back({cursor.PileName(pile), cursor.PileValue(pile), area, pile->GetCount()});
+    }
+    return items;
+}
+
+int CCardgame::GetAccessibleFocusItem() const
+{
+    if (!m_cursor || !m_cursor->IsShown()) return -1;
+    CPile* at = m_cursor->GetPile();
+    const std::vector<CPile*> order = m_cursor->ReadingOrder();
+    const auto it = std::find(order.begin(), order.end(), at);
+    return it == order.end() ? -1 : static_cast<int>(it - order.begin());
 }
 
 void CCardgame::Repaint(const CRect* rect, BOOL erase)
@@ -326,6 +359,8 @@ void CCardgame::StartClock()
     m_startTick = now;
     m_penaltyTick = now;
     if (IsWindow()) SetTimer(ID_CLOCK_TIMER, 1000);
+    // From here the deal counts as played.
+    theApp.m_stats.DealStarted(this, CBrevantoApp::StatsRowOfTable(*this));
 }
 
 void CCardgame::OnTimer(UINT_PTR id)
@@ -337,18 +372,23 @@ void CCardgame::OnTimer(UINT_PTR id)
         m_score = m_score <= kPenalty ? 0 : m_score - kPenalty;
         m_penaltyTick = now;
     }
-    ShowClock(static_cast<int>(static_cast<DWORD>(now - m_startTick) / 1000));
+    ShowClock(static_cast<int>(static_cast<DWORD>(now - m_startTick) / 1000), m_score);
 }
 
-void CCardgame::ShowClock(int seconds)
+void CCardgame::ShowClock(int seconds, int score)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "Time:%d  Score:%d", seconds, m_score);
+    std::snprintf(text, sizeof text, "Time:%d  Score:%d", seconds, score);
     theApp.SetStatusText(text);
 }
 
 void CCardgame::ResetGame()
 {
+    // The old deal's figures go with it: the clock is stopped and would not overwrite them.
+    // Written first, so that what the statistics may have to say stays on the line.
+    ShowClock(0, 0);
+    // The deal before this one ends unfinished, unless it was won.
+    theApp.m_stats.DealEnded(this);
     m_dragging = FALSE;
     // No card of the new deal may carry a lifted mark, and the pick describes none of the old
     // deal's cards.
@@ -363,8 +403,6 @@ void CCardgame::ResetGame()
     if (IsWindow()) KillTimer(ID_CLOCK_TIMER);
     m_gameOver = FALSE;
     m_score = 0;
-    // The old deal's figures go with it: the clock is stopped and would not overwrite them.
-    ShowClock(0);
     Repaint(nullptr, TRUE);
 }
 
@@ -377,7 +415,8 @@ BOOL CCardgame::EndGame()
     const unsigned seconds = static_cast<DWORD>(GetTickCount() - m_startTick) / 1000;
     if (seconds <= kBonusSeconds) m_score += 5000 - 8 * static_cast<int>(seconds);
     // The clock has stopped: the line shows the deal's final score, as the list and the message do.
-    ShowClock(static_cast<int>(seconds));
+    ShowClock(static_cast<int>(seconds), m_score);
+    theApp.m_stats.DealWon(this, CBrevantoApp::StatsRowOfTable(*this), static_cast<int>(seconds), m_score);
     if (m_hiScores && m_hiScores->AddScore(static_cast<int>(seconds), m_score) != 0) return FALSE;
     char text[128];
     std::snprintf(text, sizeof text, "You did it!\nin %d seconds\nScore:%d\n\nStart new game?",

@@ -367,9 +367,10 @@ TEST_F(SpiderTest, AHeldReturnThatAnsweredTheDialogDoesNotPlayOnTheNewDeal)
     // Pressed on the table, the key is the table's, and so are its repeats.
     send(table, returnKey(QEvent::KeyPress, false));
     ASSERT_TRUE(V().m_cursor && V().m_cursor->IsShown());
-    const std::string shown = V().GetAccessibleValue();
+    // The cursor's first Return showed it; the repeat is a press on its card, which lifts it.
+    const std::string shown = PileText(*V().m_columns[0]);
     send(table, returnKey(QEvent::KeyPress, true));
-    EXPECT_NE(V().GetAccessibleValue(), shown) << "the repeat of a press on the table did nothing";
+    EXPECT_NE(PileText(*V().m_columns[0]), shown) << "the repeat of a press on the table did nothing";
     send(table, returnKey(QEvent::KeyRelease, false));
     pt::InstallModalScript();
 }
