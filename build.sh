@@ -3,7 +3,8 @@
 #   ./build.sh run [ARGS...]   install what is missing, build, and start the game
 #   ./build.sh test            install what is missing, build from nothing, and pass every test:
 #                              the unit and widget tests, the end-to-end tests under Xvfb, the
-#                              unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+#                              unit tests and the lost-display scenario again under AddressSanitizer
+#                              and UndefinedBehaviorSanitizer,
 #                              and a bounded fuzzing run of the score-file reader, then the Debian
 #                              package built and checked as installed
 #   ./build.sh deb             build the Debian package build-deb/brevanto_<version>_<arch>.deb
@@ -14,10 +15,11 @@ cd "$(dirname "$0")"
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev libxcb-xkb-dev
+  libwayland-dev qt6-base-private-dev qt6-wayland
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core
-  xvfb xdotool imagemagick x11-xserver-utils x11-utils python3
+  xvfb xdotool imagemagick x11-xserver-utils x11-utils python3 weston
   dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   debhelper lintian desktop-file-utils appstream man-db
 )
@@ -112,7 +114,8 @@ case "${1:-}" in
     configure_and_build build
     run_ctest build -j "$(ncpu)" || status=1
     configure_and_build build-asan -DBREVANTO_SANITIZE=ON -DBREVANTO_BENCH=OFF
-    run_ctest build-asan -L unit -j "$(ncpu)" || status=1
+    # The unit tests, and the scenario of a display that dies under open dialogs.
+    run_ctest build-asan -L 'unit|sanitize' -j "$(ncpu)" || status=1
     # The fuzzer's own output is long: keep it in a log and show its end only on a finding.
     mkdir -p build-fuzz
     if tests/fuzz/run.sh > build-fuzz/fuzz.log 2>&1; then

@@ -36,7 +36,9 @@ int main(int argc, char** argv)
         break;
     }
 
+    platform::BeginDisplayStart();
     QApplication qapp(argc, argv);
+    platform::EndDisplayStart();
     platform::InstallApplicationStyle();
     if (options.m_seed) CPile::SeedShufflesFrom(*options.m_seed);
     theApp.SetStartupOptions(options);
@@ -46,5 +48,5 @@ int main(int argc, char** argv)
         theApp.ExitInstance();
         return 1;
     }
-    return theApp.Run();
+    return platform::EndOfRun(theApp.Run());
 }

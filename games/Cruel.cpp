@@ -114,6 +114,7 @@ void CCruel::Redeal()
     // passes its top cards, in order, to the bottom of the next. The last column has no next: it
     // keeps whatever it holds above four, so that no card is ever lost or made twice. Cards keep
     // their marks.
+    bool moved = false;
     for (int k = 0; k < kColumnCount; ++k) {
         CCardList& cards = m_columns[k]->m_cards;
         int j = k + 1;
@@ -122,17 +123,20 @@ void CCruel::Redeal()
             if (j >= kColumnCount || m_columns[j]->IsEmpty()) break;
             CCardList& from = m_columns[j]->m_cards;
             cards.splice(cards.end(), from, from.begin());
+            moved = true;
         }
         while (static_cast<int>(cards.size()) > kColumnDepth && j < kColumnCount) {
             CCardList& to = m_columns[j]->m_cards;
             to.splice(to.begin(), cards, std::prev(cards.end()));
+            moved = true;
         }
         InvalidateRect(&m_columns[k]->m_rect, TRUE);
     }
     // The undo records name piles and counts: after the cards have moved under them, a record
     // would take whatever card now lies on its pile and put it where it could never go. The
-    // history ends here; the score stays.
-    ClearUndo();
+    // history ends here when a card changed piles; the score stays. A redeal that moved nothing
+    // leaves every record true.
+    if (moved) ClearUndo();
 }
 
 int CCruel::CanDrop(const CCard* card, const CPile* target) const

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -20,6 +21,7 @@ END_MESSAGE_MAP()
 namespace {
 
 CWinApp* g_app = nullptr;
+bool g_endingInExit = false;
 
 // The program file's path with the help-file convention: its extension replaced by ".HLP".
 std::string HelpFilePath()
@@ -120,6 +122,15 @@ int CWinApp::ExitInstance()
 int CWinApp::Run()
 {
     if (m_pMainWnd && m_pMainWnd->IsWindow()) {
+        // Registered after Qt's start-up, so it runs before the static objects made earlier
+        // (theApp among them) are destroyed.
+        static const bool watching = [] {
+            std::atexit(+[] {
+                if (g_app && g_app->m_running) g_endingInExit = true;
+            });
+            return true;
+        }();
+        (void)watching;
         m_running = true;
         QApplication::setQuitOnLastWindowClosed(false);
         QApplication::exec();
@@ -221,6 +232,8 @@ void CWinApp::OnFileOpen()
 }
 
 CWinApp* AfxGetApp() { return g_app; }
+
+bool platform::EndingInExit() { return g_endingInExit; }
 
 std::string AfxLoadString(UINT id)
 {

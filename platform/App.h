@@ -88,6 +88,17 @@ namespace platform {
 // Makes the application's style the desktop style with the menu bar's overflow icon fetched when
 // first shown. Called once the Qt application exists, before the first window.
 void InstallApplicationStyle();
+// Around the making of the Qt application object: where no display can be reached, the program
+// ends with a message saying so and status 1 instead of Qt's abort.
+void BeginDisplayStart();
+void EndDisplayStart();
+// After the message loop and the framework's shut-down: the program's status, or under Wayland
+// the end of the program with it.
+int EndOfRun(int status);
+// True once the program is ending in exit() from inside the message loop (Qt's answer to a
+// display that went away): static objects are being destroyed with windows still open and
+// parts of Qt already gone, so windows are left to the end of the process, not deleted.
+bool EndingInExit();
 }  // namespace platform
 
 // Shows a message box with the application's name as caption; returns the answer (IDOK, IDYES,

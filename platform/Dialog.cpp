@@ -245,12 +245,27 @@ CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId) { m_p
 
 CDialog::~CDialog()
 {
-    if (m_controls) {
-        for (CListCtrl* list : m_controls->lists) list->Detach();
-        delete m_controls->dialog;
-        m_controls.reset();
-    }
+    ReleaseControls();
     m_widget = nullptr;
+}
+
+void CDialog::ReleaseControls()
+{
+    if (!m_controls) return;
+    for (CListCtrl* list : m_controls->lists) {
+        list->Detach();
+        list->m_boundTo = nullptr;
+    }
+    m_controls->lists.clear();
+    if (!platform::EndingInExit()) delete m_controls->dialog;
+    m_controls.reset();
+}
+
+void CDialog::UnbindList(CListCtrl* list)
+{
+    if (!m_controls) return;
+    auto& lists = m_controls->lists;
+    lists.erase(std::remove(lists.begin(), lists.end(), list), lists.end());
 }
 
 QWidget* CDialog::CreateWidget(QWidget* parentWidget)
@@ -423,9 +438,7 @@ int CDialog::DoModal()
     }
     m_open = false;
 
-    for (CListCtrl* list : m_controls->lists) list->Detach();
-    delete m_controls->dialog;
-    m_controls.reset();
+    ReleaseControls();
     m_widget = nullptr;
     platform::ActivateAfterModal(parentWidget);
     return m_result;
@@ -599,7 +612,9 @@ void DDX_Control(CDataExchange* dx, int controlId, CListCtrl& control)
     if (!c || !qobject_cast<QTreeWidget*>(c->widget)) return;
     auto& lists = dlg->m_controls->lists;
     if (std::find(lists.begin(), lists.end(), &control) != lists.end()) return;  // bound already
+    if (control.m_boundTo && control.m_boundTo != dlg) control.m_boundTo->UnbindList(&control);
     control.Attach(c->widget);
+    control.m_boundTo = dlg;
     lists.push_back(&control);
 }
 
@@ -695,7 +710,11 @@ struct CListCtrl::Model {
 
 CListCtrl::CListCtrl() : m_model(std::make_unique<Model>()) {}
 
-CListCtrl::~CListCtrl() { Detach(); }
+CListCtrl::~CListCtrl()
+{
+    if (m_boundTo) m_boundTo->UnbindList(this);
+    Detach();
+}
 
 namespace {
 

@@ -62,6 +62,14 @@ protected:
     int m_result = IDCANCEL;
     struct Controls;
     std::unique_ptr<Controls> m_controls;
+
+private:
+    // The controls go with the dialog's window: the list controls bound to it let go first.
+    void ReleaseControls();
+    // A bound list control that is destroyed before the dialog (a member of a derived dialog
+    // goes before the dialog's own part) takes itself off the dialog's lists.
+    void UnbindList(CListCtrl* list);
+    friend class CListCtrl;
     friend void DDX_Text(CDataExchange*, int, std::string&);
     friend void DDX_Radio(CDataExchange*, int, int&);
     friend void DDX_Control(CDataExchange*, int, CListCtrl&);
@@ -107,6 +115,9 @@ private:
     std::unique_ptr<Model> m_model;
     DWORD m_style = 0;
     DWORD m_exStyle = 0;
+    CDialog* m_boundTo = nullptr;  // the open dialog whose list window this one shows
+    friend class CDialog;
+    friend void DDX_Control(CDataExchange*, int, CListCtrl&);
 };
 
 namespace platform {

@@ -1,4 +1,6 @@
-// The lock keys' lights from the X server's XKB indicator events, read on Qt's own connection.
+// The lock keys' lights, and the X server's XKB indicator events that tell them on Qt's own
+// connection. The Wayland compositor's part is in LockKeysWayland.cpp.
+#include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -19,15 +21,55 @@ namespace platform {
 
 LockKeyWatcher::LockKeyWatcher(Handler handler) : m_handler(std::move(handler))
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    m_source = WatchXkbIndicators(*this);
+    if (!m_source) m_source = WatchWaylandKeyboard(*this);
+}
+
+LockKeyWatcher::~LockKeyWatcher() = default;
+
+void LockKeyWatcher::SetState(const LockState& now)
+{
+    if (now == m_state) return;
+    m_state = now;
+    if (m_handler) m_handler(m_state);
+}
+
+namespace {
+
+class XkbIndicators : public LockKeyWatcher::Source, public QAbstractNativeEventFilter {
+public:
+    XkbIndicators(LockKeyWatcher& watcher, xcb_connection_t* connection, unsigned xkbEvent);
+    ~XkbIndicators() override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    // Which indicator is which, and their lights now: one round trip.
+    void ReadIndicators();
+    void SetState(unsigned lights);
+
+    LockKeyWatcher& m_watcher;
+    xcb_connection_t* m_connection;
+    unsigned m_xkbEvent;  // the XKB extension's event code
+    int m_capsBit = -1, m_numBit = -1, m_scrollBit = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<LockKeyWatcher::Source> WatchXkbIndicators(LockKeyWatcher& watcher)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection) return;
+    if (!connection) return nullptr;
     // Qt's keyboard handling has already taken the extension into use on this connection.
     const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(connection, &xcb_xkb_id);
-    if (!xkb || !xkb->present) return;
-    m_connection = connection;
-    m_xkbEvent = xkb->first_event;
+    if (!xkb || !xkb->present) return nullptr;
+    return std::make_unique<XkbIndicators>(watcher, connection, xkb->first_event);
+}
+
+XkbIndicators::XkbIndicators(LockKeyWatcher& watcher, xcb_connection_t* connection, unsigned xkbEvent)
+    : m_watcher(watcher), m_connection(connection), m_xkbEvent(xkbEvent)
+{
     // Only the indicator events are added to what Qt has selected; its own selection stays.
     xcb_xkb_select_events(connection, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_EVENT_TYPE_INDICATOR_STATE_NOTIFY, 0,
                           XCB_XKB_EVENT_TYPE_INDICATOR_STATE_NOTIFY, 0, 0, nullptr);
@@ -35,12 +77,12 @@ LockKeyWatcher::LockKeyWatcher(Handler handler) : m_handler(std::move(handler))
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
-LockKeyWatcher::~LockKeyWatcher()
+XkbIndicators::~XkbIndicators()
 {
-    if (m_connection && QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
+    if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-void LockKeyWatcher::ReadIndicators()
+void XkbIndicators::ReadIndicators()
 {
     xcb_connection_t* c = m_connection;
     // Every request goes out before the first reply is awaited.
@@ -83,19 +125,17 @@ void LockKeyWatcher::ReadIndicators()
     SetState(lights);
 }
 
-void LockKeyWatcher::SetState(unsigned lights)
+void XkbIndicators::SetState(unsigned lights)
 {
     auto lit = [lights](int bit) { return bit >= 0 && (lights & (1u << bit)) != 0; };
     LockState now;
     now.caps = lit(m_capsBit);
     now.num = lit(m_numBit);
     now.scroll = lit(m_scrollBit);
-    if (now == m_state) return;
-    m_state = now;
-    if (m_handler) m_handler(m_state);
+    m_watcher.SetState(now);
 }
 
-bool LockKeyWatcher::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+bool XkbIndicators::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
     if (eventType != "xcb_generic_event_t" || !message) return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);

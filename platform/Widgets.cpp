@@ -52,6 +52,7 @@ CPoint ClientPoint(const QMouseEvent* e)
 ClientWidget::ClientWidget(CWnd* owner, QWidget* parent) : QWidget(parent), m_owner(owner)
 {
     InstallAccessibility();
+    InstallKeyRepeatGuard();
     setMouseTracking(true);
     // Every pixel is painted by the paint event (background, then OnPaint).
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -1,19 +1,20 @@
 #pragma once
 // The Qt widgets behind windows, views, the main frame and the status bar. Private to platform/.
-#include <QAbstractNativeEventFilter>
 #include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <string_view>
 
 #include "platform/Wnd.h"
 
 class QLabel;
 class QStyle;
-struct xcb_connection_t;
 
 namespace platform {
 
@@ -41,6 +42,10 @@ private:
     bool DeliverKey(const QKeyEvent* event);
     CWnd* m_owner;
 };
+
+// From now on a held key's repeats reach only the top-level window that took the key's first
+// press; the first press of a key goes wherever the keyboard is. Once for the application.
+void InstallKeyRepeatGuard();
 
 // What assistive technology reads of our widgets: a client widget reads its window's accessible
 // name and description, with the window's items as children of their own; the edge around a view
@@ -135,33 +140,57 @@ struct LockState {
     bool operator==(const LockState&) const = default;
 };
 
-// Follows the lock keys' lights through the X server's own keyboard-state events (XKB indicator
-// events) on Qt's connection: nothing is polled and no connection of its own is opened, so an
-// idle program wakes for nothing. Where there is no X server (offscreen) the lights stay off.
-class LockKeyWatcher : public QAbstractNativeEventFilter {
+// Follows the lock keys' lights through the display server's own keyboard-state events on Qt's
+// connection: the XKB indicator events of an X server, the keyboard's modifiers events of a
+// Wayland compositor. Nothing is polled and no connection of its own is opened, so an idle
+// program wakes for nothing. Where there is neither (offscreen) the lights stay off.
+class LockKeyWatcher {
 public:
     using Handler = std::function<void(const LockState&)>;
     // The handler hears of every change of a light after the first reading.
     explicit LockKeyWatcher(Handler handler);
-    ~LockKeyWatcher() override;
+    ~LockKeyWatcher();
     LockKeyWatcher(const LockKeyWatcher&) = delete;
     LockKeyWatcher& operator=(const LockKeyWatcher&) = delete;
 
     const LockState& State() const { return m_state; }
-    bool IsWatching() const { return m_connection != nullptr; }
+    bool IsWatching() const { return m_source != nullptr; }
 
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    // What tells the watcher of the lights: one for the display server Qt runs on.
+    class Source {
+    public:
+        virtual ~Source() = default;
+    };
+    // The lights now, from the source.
+    void SetState(const LockState& now);
 
 private:
-    // Which indicator is which, and their lights now: one round trip.
-    void ReadIndicators();
-    void SetState(unsigned lights);
-
-    xcb_connection_t* m_connection = nullptr;
-    unsigned m_xkbEvent = 0;  // the XKB extension's event code
-    int m_capsBit = -1, m_numBit = -1, m_scrollBit = -1;
-    LockState m_state;
     Handler m_handler;
+    LockState m_state;
+    std::unique_ptr<Source> m_source;
+};
+
+// Each gives nothing when Qt does not run on its kind of display server.
+std::unique_ptr<LockKeyWatcher::Source> WatchXkbIndicators(LockKeyWatcher& watcher);
+std::unique_ptr<LockKeyWatcher::Source> WatchWaylandKeyboard(LockKeyWatcher& watcher);
+
+// The lights a Wayland keyboard's state shows, by the indicators its keymap names "Caps Lock",
+// "Num Lock" and "Scroll Lock": what lights each one (a locked modifier, a group) is the
+// keymap's own rule, as on an X server.
+class KeymapLights {
+public:
+    KeymapLights();
+    ~KeymapLights();
+    KeymapLights(const KeymapLights&) = delete;
+    KeymapLights& operator=(const KeymapLights&) = delete;
+    // The keymap in the XKB text format; FALSE (and all lights off) when it cannot be read.
+    bool SetKeymap(std::string_view text);
+    // The modifier and group masks of a modifiers event.
+    LockState Lights(uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group);
+
+private:
+    struct Xkb;
+    std::unique_ptr<Xkb> m_xkb;
 };
 
 }  // namespace platform

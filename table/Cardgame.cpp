@@ -372,14 +372,21 @@ void CCardgame::OnTimer(UINT_PTR id)
         m_score = m_score <= kPenalty ? 0 : m_score - kPenalty;
         m_penaltyTick = now;
     }
+    ShowClock(static_cast<int>(static_cast<DWORD>(now - m_startTick) / 1000), m_score);
+}
+
+void CCardgame::ShowClock(int seconds, int score)
+{
     char text[64];
-    std::snprintf(text, sizeof text, "Time:%d  Score:%d", static_cast<int>(static_cast<DWORD>(now - m_startTick) / 1000),
-                  m_score);
+    std::snprintf(text, sizeof text, "Time:%d  Score:%d", seconds, score);
     theApp.SetStatusText(text);
 }
 
 void CCardgame::ResetGame()
 {
+    // The old deal's figures go with it: the clock is stopped and would not overwrite them.
+    // Written first, so that what the statistics may have to say stays on the line.
+    ShowClock(0, 0);
     // The deal before this one ends unfinished, unless it was won.
     theApp.m_stats.DealEnded(this);
     m_dragging = FALSE;
@@ -407,6 +414,8 @@ BOOL CCardgame::EndGame()
     if (IsWindow()) KillTimer(ID_CLOCK_TIMER);
     const unsigned seconds = static_cast<DWORD>(GetTickCount() - m_startTick) / 1000;
     if (seconds <= kBonusSeconds) m_score += 5000 - 8 * static_cast<int>(seconds);
+    // The clock has stopped: the line shows the deal's final score, as the list and the message do.
+    ShowClock(static_cast<int>(seconds), m_score);
     theApp.m_stats.DealWon(this, CBrevantoApp::StatsRowOfTable(*this), static_cast<int>(seconds), m_score);
     if (m_hiScores && m_hiScores->AddScore(static_cast<int>(seconds), m_score) != 0) return FALSE;
     char text[128];

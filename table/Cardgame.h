@@ -104,6 +104,8 @@ public:
     // Clock, score and end of deal.
     void StartClock();
     void OnTimer(UINT_PTR id);
+    // The status line's "Time:%d  Score:%d".
+    void ShowClock(int seconds, int score);
     // The last step of a new deal: no drag, no lifted card, clock stopped, score 0, table live.
     void ResetGame();
     BOOL EndGame();

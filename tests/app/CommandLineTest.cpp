@@ -142,3 +142,21 @@ TEST(ProgramCommandLine, AQtOptionsValueIsNoDocumentFile)
 }
 
 }  // namespace
+
+// Without any display to reach, Qt cannot start its platform: the program says why and ends
+// with status 1, not with an abort.
+TEST(ProgramCommandLine, NoDisplayEndsWithAMessageAndStatusOne)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    p.setProcessEnvironment(env);
+    p.start(BREVANTO_BINARY, {});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "the program crashed or aborted";
+    EXPECT_EQ(p.exitCode(), 1);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(err.contains("brevanto: no display to open the window on")) << err.toStdString();
+}

@@ -2662,6 +2662,237 @@ def scenario_orca(s):
         bus.stop()
 
 
+# -- Under a Wayland compositor ------------------------------------------------------------------
+
+def start_weston(s):
+    """Starts weston with its X11 backend in the scenario's display; returns (its X window, the
+    environment of a Wayland client). Skips when weston cannot start."""
+    if not shutil.which("weston"):
+        raise Skip("weston is not installed")
+    runtime = os.path.join(s.work, "runtime")
+    config = os.path.join(s.work, "config")
+    os.makedirs(runtime, mode=0o700)
+    os.makedirs(config)
+    socket = "brevanto-wayland"
+    env = dict(s.env, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=config)
+    log = os.path.join(s.work, "weston.log")
+    s.logs.append(log)
+    proc = s._spawn("weston", ["weston", "--backend=x11-backend.so", f"--socket={socket}",
+                               "--width=1024", "--height=768", "--idle-time=0"], env, log)
+    deadline = time.monotonic() + TIMEOUT
+    window = None
+    while window is None:
+        if proc.poll() is not None or time.monotonic() > deadline:
+            with open(log, errors="replace") as f:
+                tail = "".join(f.readlines()[-8:])
+            raise Skip(f"weston could not start (status {proc.poll()}): {tail}")
+        if os.path.exists(os.path.join(runtime, socket)):
+            found = s.xdo("search", "--class", "^Weston Compositor$", check_rc=False).split()
+            window = int(found[0]) if found else None
+        time.sleep(POLL)
+    client = dict(s.env, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=socket, QT_QPA_PLATFORM="wayland")
+    client.pop("DISPLAY", None)
+    return window, client
+
+
+def green_box(image, area):
+    """The bounding box of the Klondike green inside area, found on a coarse grid and then to the
+    pixel; None when there is none."""
+    xs, ys = [], []
+    for y in range(area.y, area.y + area.h, 4):
+        for x in range(area.x, area.x + area.w, 4):
+            if image.pixel(x, y) == GREEN:
+                xs.append(x)
+                ys.append(y)
+    if not xs:
+        return None
+    left, top, right, bottom = min(xs), min(ys), max(xs), max(ys)
+    row, col = ys[len(ys) // 2], xs[len(xs) // 2]
+    while left > 0 and image.pixel(left - 1, row) == GREEN:
+        left -= 1
+    while right + 1 < image.width and image.pixel(right + 1, row) == GREEN:
+        right += 1
+    while top > 0 and image.pixel(col, top - 1) == GREEN:
+        top -= 1
+    while bottom + 1 < image.height and image.pixel(col, bottom + 1) == GREEN:
+        bottom += 1
+    return Rect(left, top, right - left + 1, bottom - top + 1)
+
+
+def scenario_wayland(s):
+    """The program as a native Wayland client of weston: the first deal, the CAP and NUM panes
+    following the compositor's keyboard, a drag and Exit."""
+    compositor, client = start_weston(s)
+    s.focus(compositor)
+    screen = s.geometry(compositor)
+    deal, a, b, _, _ = pick_play_deal(s)
+    cols = deal["columns"]
+    cmd = [s.args.program, "--seed", str(deal["seed"]), "--scores-dir", s.new_scores_dir()]
+    log = os.path.join(s.work, "program-wayland.log")
+    s.logs.append(log)
+    s.log(f"starting under weston: {' '.join(cmd)}")
+    s.program = s._spawn("brevanto", cmd, client, log)
+
+    # The first deal, found by the table's green in weston's output.
+    image = s.wait_shot("wayland-start", lambda im: (green_box(im, screen) or Rect(0, 0, 0, 0)).w >= 600,
+                        "the Klondike table in weston's window")
+    view = green_box(image, screen)
+    lay = KlondikeLayout(view)
+    s.log(f"table view {view} in weston's output {screen}")
+    sx, sy = lay.stock()
+    check(is_back(image, sx, sy), f"the stock shows no card back ({describe_card(image, sx, sy)})")
+    col_top = lay.column(0)[1]
+    for i in range(7):
+        x = lay.column(i)[0]
+        check(is_face(image, x, cols[i].top_y(col_top)),
+              f"column {i}: no face-up top card ({describe_card(image, x, cols[i].top_y(col_top))})")
+
+    # The status line's right half: a click on it gives the window the keyboard and plays nothing.
+    strip = Rect(view.x + view.w // 2, view.y + view.h + 3, view.w // 2, 18)
+    s.click(strip.x + 10, strip.y + 8)
+
+    def panes(im):
+        return im.crop(strip.x, strip.y, strip.w, strip.h)
+
+    dark = panes(s.shot("wayland-locks-dark"))
+    lit = {}
+    for key, pane in (("Caps_Lock", "CAP"), ("Num_Lock", "NUM")):
+        s.key(key)
+        image = s.wait_shot(f"wayland-{pane}-lit", lambda im: panes(im) != dark, f"the {pane} pane lit by {key}")
+        lit[pane] = changed_columns(dark, panes(image), strip.w)
+        s.key(key)
+        s.wait_shot(f"wayland-{pane}-dark", lambda im: panes(im) == dark,
+                    f"the {pane} pane dark again after {key}")
+    check(max(lit["CAP"]) < min(lit["NUM"]),
+          f"CAP lit columns {min(lit['CAP'])}-{max(lit['CAP'])} are not left of NUM's "
+          f"{min(lit['NUM'])}-{max(lit['NUM'])}: one pane answers both keys")
+
+    # A drag from column a onto column b.
+    ax, bx = lay.column(a)[0], lay.column(b)[0]
+    moving = image.card(ax, cols[a].top_y(col_top))
+    s.drag(ax + 35, cols[a].top_y(col_top) + 50, bx + 35, cols[b].top_y(col_top) + 50)
+    cols[b].cards.append(cols[a].cards.pop())
+    # Weston draws the pointer into its output: out of the way of the card looked at.
+    s.xdo("mousemove", view.x + view.w - 20, view.y + view.h - 20)
+    s.wait_shot("wayland-drag", lambda im: im.card(bx, cols[b].top_y(col_top)) == moving,
+                f"{card_name(cols[b].top())} dragged onto column {b}")
+
+    # Game, Exit: the program ends, and well.
+    s.key("alt+g", "x")
+    status = s.wait_exit(s.program)
+    with open(log, errors="replace") as f:
+        said = f.read()
+    check(status == 0, f"the program ended with status {status} after Exit; its output:\n{said}")
+    s.log(f"the program's output: {said.strip() or '(none)'}")
+
+
+# -- A held key -------------------------------------------------------------------------------------
+
+def spider_table_after(s, seed, answer):
+    """Starts Spider, answers its first settings dialog with answer(), and returns the picture
+    of the main window two seconds after the table showed, and the window's place."""
+    s.program = s.start_program(seed, s.new_scores_dir(), ["--game", "spider"])
+    dialog = s.wait_window(SPIDER_SETTINGS)
+    s.focus(dialog)
+    answer()
+    s.main = s.wait_window(TITLES["Spider"])
+    s.wait_shot("held-table", lambda im: s.find_view(im, OLIVE) is not None,
+                "the Spider table's olive background")
+    time.sleep(2)
+    win = s.geometry(s.main)
+    return s.shot("held-table").crop(win.x, win.y, win.w, win.h), win
+
+
+def scenario_heldkey(s):
+    """Return held down for a second and a half on Spider's settings dialog answers the dialog
+    and nothing more: the new table is as after a short press, with no cursor, no card lifted
+    and the clock standing still."""
+    pressed, win = spider_table_after(s, 5, lambda: s.key("Return"))
+    s.stop_program(s.program)
+    held, held_win = spider_table_after(
+        s, 5, lambda: s.xdo("keydown", "Return", "sleep", "1.5", "keyup", "Return"))
+    check((held_win.x, held_win.y, held_win.w, held_win.h) == (win.x, win.y, win.w, win.h),
+          f"the second run's window {held_win} is not where the first one's was {win}")
+    check(held == pressed, "after Return held on the dialog the table is not as after a short press "
+          "(the key's repeats played on it)")
+    # The same key pressed anew on the table is the table's: the cursor shows.
+    s.focus(s.main)
+    s.key("Return")
+    s.wait_shot("held-cursor", lambda im: im.crop(win.x, win.y, win.w, win.h) != held,
+                "the table's answer to Return pressed on it")
+
+
+# -- The display goes away ------------------------------------------------------------------------
+
+SANITIZER_WORDS = ("AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer", "runtime error:")
+
+
+def scenario_displaygone(s):
+    """The X server dies while the hi-score list is open: alone, under the Reset question, and
+    after the name prompt of a won deal. The program ends at once with the status Qt gives a
+    lost display, and on the sanitizer build without one word from the sanitizers."""
+    folder = s.new_scores_dir()
+    with open(os.path.join(folder, "Scores.dat"), "wb") as f:
+        f.write(SCORE_FILE_ONE_ENTRY)
+    golf_deal = os.path.join(os.path.dirname(s.args.deal), "golf_deal")
+    won = next(((d, m) for d in read_golf_deals(golf_deal, 1, 200) if (m := solve_golf(d)) is not None), None)
+    check(won is not None, "no Golf deal from seed 1 to 200 was won by the search")
+
+    def the_list():
+        s.start_klondike(seed=7, scores_dir=folder)
+        s.menu("HiScores")
+        s.wait_window("HiScores: Solitaire")
+
+    def the_reset_question():
+        the_list()
+        s.focus(s.wait_window("HiScores: Solitaire"))
+        s.key("Tab", "Tab", "space")  # from the list past OK to Reset
+        s.wait_window("Brevanto")
+
+    def the_list_after_the_name_prompt():
+        deal, moves = won
+        s.program = s.start_program(deal["seed"], s.new_scores_dir(), ["--game", "golf"])
+        s.main = s.wait_window(TITLES["Golf"])
+        s.focus(s.main)
+        win_golf_by_clicks(s, moves)
+        prompt = s.wait_window("Hi score !")
+        s.focus(prompt)
+        s.key("Return")
+        s.wait_window("Hi Scores")
+
+    # A sanitizer's finding ends the program with its own status, told apart from Qt's.
+    suppressions = os.path.join(s.args.source, "tests", "e2e", "lsan-system.supp")
+    sanitizers = {"ASAN_OPTIONS": "exitcode=86:detect_leaks=1",
+                  "LSAN_OPTIONS": f"suppressions={suppressions}:print_suppressions=0",
+                  "UBSAN_OPTIONS": "print_stacktrace=1"}
+    for open_it in (the_list, the_reset_question, the_list_after_the_name_prompt):
+        case = open_it.__name__.replace("_", " ")
+        if s.display is None:
+            s.start_display()
+        s.env.update(sanitizers)
+        open_it()
+        xvfb = next(p for what, p in reversed(s.procs) if what == "Xvfb")
+        s.log(f"{case}: killing Xvfb :{s.display}")
+        xvfb.kill()
+        xvfb.wait()
+        try:
+            status = s.program.wait(TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{case}: the program still runs {TIMEOUT:.0f} s after its display died")
+        s.program.ended_ok = True
+        with open(s.logs[-1], errors="replace") as f:
+            said = f.read()
+        check(not any(word in said for word in SANITIZER_WORDS),
+              f"{case}: the sanitizers found a fault at the end; the program's output:\n{said}")
+        check(status == 1, f"{case}: the program ended with status {status}, not Qt's 1 for a lost "
+              f"display; its output:\n{said}")
+        # The next case gets a display of its own.
+        if s.claim:
+            os.unlink(s.claim)
+        s.claim = None
+        s.display = None
+
+
 SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_clock,
              "menus": scenario_menus, "scores": scenario_scores, "files": scenario_files,
              "cruel": scenario_cruel, "spider": scenario_spider,
@@ -2673,6 +2904,9 @@ SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_c
              "stats": scenario_stats,
              "atspi": scenario_atspi,
              "orca": scenario_orca,
+             "wayland": scenario_wayland,
+             "heldkey": scenario_heldkey,
+             "displaygone": scenario_displaygone,
              }
 
 

@@ -261,6 +261,24 @@ TEST_F(CruelTest, ARedealChangesNothingWhenEveryColumnHoldsFour)
     EXPECT_NE(V().m_startTick, 0u) << "a press on the deal place starts the clock";
 }
 
+// A redeal that moves no card between piles keeps the undo history: every record still holds.
+TEST_F(CruelTest, ARedealThatMovesNothingKeepsTheUndoList)
+{
+    SetColumns({"2c 3c 4c 5c 9h", "4d 5d Th"});
+    Drag(V(), Top(Col(0)), Top(Col(1)));
+    ASSERT_EQ(PileText(*Col(1)), "4d 5d Th 9h");
+    ASSERT_EQ(V().m_undo.size(), 1u);
+
+    const ColumnTexts before = Columns();
+    Click(V(), Top(Deal()));
+    ASSERT_EQ(Columns(), before) << "every column already held four";
+    EXPECT_EQ(V().m_undo.size(), 1u);
+    EXPECT_TRUE(UndoEnabled());
+    ASSERT_TRUE(V().OnCmdMsg(ID_GAME_UNDO, nullptr));
+    EXPECT_EQ(PileText(*Col(0)), "2c 3c 4c 5c 9h");
+    EXPECT_EQ(PileText(*Col(1)), "4d 5d Th");
+}
+
 // A redeal ends the undo history: a record would move whatever card now lies on its pile.
 TEST_F(CruelTest, UndoIsImpossibleAfterARedealAndTheScoreStays)
 {
@@ -590,10 +608,13 @@ TEST_F(CruelTest, WinsASeededDealAndEntersTheHiScores)
             break;
         }
         case CruelMove::Redeal: {
-            const ColumnTexts expected = Regathered(Columns());
+            const ColumnTexts before = Columns();
+            const ColumnTexts expected = Regathered(before);
+            const bool hadUndo = !V().m_undo.empty();
             Click(V(), Top(Deal()));
             ASSERT_EQ(Columns(), expected);
-            ASSERT_TRUE(V().m_undo.empty());
+            // Only a redeal that moved cards between piles ends the history.
+            ASSERT_EQ(V().m_undo.empty(), expected != before || !hadUndo);
             break;
         }
         }

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -21,6 +22,7 @@
 #include "platform/Resources.h"
 #include "res/resource.h"
 #include "support/PileText.h"
+#include "table/TableCursor.h"
 #include "tests/games/SpiderSearch.h"
 #include "tests/games/TableDriver.h"
 
@@ -311,6 +313,65 @@ TEST_F(SpiderTest, TheArrowKeysChooseTheSuitsOnTheShownDialog)
         for (auto& card : V().m_stock->m_cards) suits.insert(card->m_value / 13);
         EXPECT_EQ(suits, c.suits);
     }
+    pt::InstallModalScript();
+}
+
+// Return held down on the shown dialog: its first press answers the dialog, and the repeats that
+// follow while the key is still down reach the new table's widget. They play nothing there: no
+// cursor, no card picked up, no clock. A first press on the table does play, its repeats too.
+TEST_F(SpiderTest, AHeldReturnThatAnsweredTheDialogDoesNotPlayOnTheNewDeal)
+{
+    pt::RemoveModalScript();
+    auto returnKey = [](QEvent::Type type, bool repeat) {
+        return QKeyEvent(type, Qt::Key_Return, Qt::NoModifier, type == QEvent::KeyPress ? QStringLiteral("\r") : QString(),
+                         repeat);
+    };
+    auto send = [](QWidget* to, auto&& event) { QApplication::sendEvent(to, &event); };
+    bool sawDialog = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) return;
+        sawDialog = true;
+        send(dialog->focusWidget() ? dialog->focusWidget() : dialog, returnKey(QEvent::KeyPress, false));
+    });
+    QObject scope;
+    QTimer::singleShot(5000, &scope, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) dialog->hide();
+    });
+    CPile::SeedShufflesFrom(9);
+    V().OnNewGame();
+    ASSERT_TRUE(sawDialog);
+    ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    QWidget* table = V().GetWidget();
+    const std::string before = PileText(*V().m_columns[0]);
+    for (int i = 0; i < 8; ++i) send(table, returnKey(QEvent::KeyPress, true));
+    EXPECT_FALSE(V().m_cursor && V().m_cursor->IsShown());
+    EXPECT_EQ(V().m_startTick, 0u) << "the clock started";
+    EXPECT_EQ(PileText(*V().m_columns[0]), before);
+    EXPECT_FALSE(V().m_dragging);
+    // A repeat as an X server sends it, a release and a press with one time stamp, read by Qt
+    // one at a time (it then marks neither as a repeat): still the dialog's key.
+    for (quint64 stamp : {7000u, 7040u}) {
+        QKeyEvent release = returnKey(QEvent::KeyRelease, false);
+        QKeyEvent press = returnKey(QEvent::KeyPress, false);
+        release.setTimestamp(stamp);
+        press.setTimestamp(stamp);
+        send(table, release);
+        send(table, press);
+    }
+    EXPECT_FALSE(V().m_cursor && V().m_cursor->IsShown()) << "a repeat read in halves played";
+    EXPECT_EQ(V().m_startTick, 0u) << "the clock started";
+    send(table, returnKey(QEvent::KeyRelease, false));
+
+    // Pressed on the table, the key is the table's, and so are its repeats.
+    send(table, returnKey(QEvent::KeyPress, false));
+    ASSERT_TRUE(V().m_cursor && V().m_cursor->IsShown());
+    // The cursor's first Return showed it; the repeat is a press on its card, which lifts it.
+    const std::string shown = PileText(*V().m_columns[0]);
+    send(table, returnKey(QEvent::KeyPress, true));
+    EXPECT_NE(PileText(*V().m_columns[0]), shown) << "the repeat of a press on the table did nothing";
+    send(table, returnKey(QEvent::KeyRelease, false));
     pt::InstallModalScript();
 }
 

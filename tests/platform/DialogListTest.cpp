@@ -1,9 +1,12 @@
 // The report-view list control: its own model of columns and rows, and the list widget of a
 // dialog that mirrors it while DDX_Control binds them.
 #include <QHeaderView>
+#include <QPointer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "platform/Dialog.h"
 #include "platform/Modal.h"
@@ -172,6 +175,31 @@ TEST_F(ListDialog, TheListWidgetShowsColumnsRowsStylesAndTheSelectedRow)
     dlg.m_list.InsertItem(0, "after");
     EXPECT_EQ(dlg.m_list.GetItemText(0, 0), "after");
     EXPECT_EQ(dlg.m_list.GetColumnCount(), 4);
+}
+
+// A program whose display goes away ends inside a dialog's modal loop, and the dialog object is
+// destroyed with its window still open: the derived dialog's list member goes before the
+// dialog's own part, takes itself off the dialog's lists, and the window goes with the dialog.
+TEST_F(ListDialog, ADialogDestroyedWhileOpenOutlivesItsListMemberSafely)
+{
+    class OpenListDlg : public ListDlg {
+    public:
+        // As DoModal up to its loop.
+        void Open()
+        {
+            CreateWidget(nullptr);
+            OnInitDialog();
+        }
+    };
+    auto dlg = std::make_unique<OpenListDlg>();
+    dlg->Open();
+    QPointer<QWidget> window = dlg->GetWidget();
+    ASSERT_TRUE(window);
+    auto* tree = window->findChild<QTreeWidget*>();
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->topLevelItemCount(), 3) << "the list is bound to the window";
+    dlg.reset();
+    EXPECT_TRUE(window.isNull()) << "the dialog's window outlived the dialog";
 }
 
 // Each showing fills a new list window: the columns are not added twice, and the rows come from

@@ -592,8 +592,11 @@ TEST_F(TableTest, EndGameFreezesTheTableAndOnlyYesAsksForANewDeal)
     EXPECT_FALSE(t.EndGame());
     EXPECT_TRUE(t.m_gameOver);
     EXPECT_TRUE(t.m_undo.empty());
-    EXPECT_EQ(theApp.LastStatusText(), lastText);  // the bonus is not written there
+    // The line shows the final score, the bonus added, with the time of the win.
     const int score = t.m_score;
+    EXPECT_GT(score, 98 + 4000) << "no bonus";
+    EXPECT_NE(theApp.LastStatusText(), lastText);
+    EXPECT_EQ(theApp.LastStatusText(), "Time:100  Score:" + std::to_string(score));
 
     // A finished deal: nothing picks, drops or ends again.
     EXPECT_FALSE(t.EndGame());
@@ -608,11 +611,12 @@ TEST_F(TableTest, EndGameFreezesTheTableAndOnlyYesAsksForANewDeal)
     EXPECT_EQ(PileText(*t.m_col1), "Ks Qd");
     EXPECT_EQ(t.m_score, score);
 
-    // New game: a fresh deal.
+    // New game: a fresh deal, and the line says so at once.
     t.OnNewGame();
     EXPECT_FALSE(t.m_gameOver);
     EXPECT_EQ(t.m_score, 0);
     EXPECT_EQ(t.m_startTick, 0u);
+    EXPECT_EQ(theApp.LastStatusText(), "Time:0  Score:0");
 
     pt::AnswerMessageBox(IDYES);
     t.StartClock();
