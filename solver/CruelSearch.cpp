@@ -41,6 +41,15 @@ namespace solver::cruel {
 //   search with a set of every position met is plain reachability: when it ends without the
 //   budget running out and without a win, no won table can be reached. The redeal's cycles end
 //   there too, since a position is entered only once.
+// - A table whose first column is locked at its bottom is lost, and the search goes no further
+//   from it. Locked: among the bottom four cards of column 1, some card x that is no king has
+//   both its successor x + 1 and a lower card of its suit below it. Then the bottom cards up to
+//   x stay where they are for ever: nothing comes before column 1 in the redeal's order and the
+//   redeal gives column 1 the first four cards of that order, so a redeal keeps them; any other
+//   move lifts a column's top card or lays a card on a top, so only x itself, when it is the top
+//   of column 1, could leave. It cannot go home, as a lower card of its suit lies under it; it
+//   cannot go onto x + 1, which lies under it; and being no king it cannot go to an empty column.
+//   So the lower card under x never reaches its home, and no line from here wins.
 // - The set keeps 128-bit keys of a hash of the position (the cards of each column by depth, and
 //   each suit's home height): a table does not pack into 128 bits without loss. Two positions
 //   share a key by chance with a probability of about n^2 / 2^129 for n positions met, below
@@ -192,6 +201,25 @@ struct Table {
     }
 };
 
+// Whether column 1 is locked at its bottom (why such a table is lost is said above).
+bool Locked(const Table& t)
+{
+    for (int j = 1; j < 4 && j < t.height[0]; ++j) {
+        const int card = t.cards[0][j];
+        if (Rank(card) == 12) continue;
+        bool lower = false;
+        bool next = false;
+        for (int l = 0; l < j; ++l) {
+            const int below = t.cards[0][l];
+            if (Suit(below) != Suit(card)) continue;
+            lower = lower || Rank(below) < Rank(card);
+            next = next || below == card + 1;
+        }
+        if (lower && next) return true;
+    }
+    return false;
+}
+
 // What a step needs to be taken back.
 struct Undo {
     Key128 key;
@@ -227,10 +255,12 @@ public:
         int redeals = -1;         // -1: no limit
         std::uint64_t cap = 0;    // 0: no limit
         std::uint64_t order = 0;  // 0: the usual order of the steps; else a seed that shuffles them
+        bool backs = false;       // a quick pass that may also take cards back off the homes
     };
 
     Search(const Table& start, SearchLimits& limits, const Budget& budget, const Pass& pass)
         : m_exact(pass.exact),
+          m_backs(pass.exact || pass.backs),
           m_order(pass.order),
           m_redealsLeft(pass.redeals),
           m_cap(pass.cap),
@@ -332,6 +362,7 @@ private:
             m_capped = true;
             return false;
         }
+        if (Locked(m_table)) return false;  // lost, nothing to search
         if ((m_frames.size() + 1) * sizeof(Frame) + m_steps.capacity() * sizeof(Step) > m_pathBytes) {
             m_limits.GiveUp();
             return false;
@@ -395,7 +426,7 @@ private:
                 for (int e = 0; e < empties; ++e) add(Kind::ColumnToColumn, c, empty[e]);
             }
         }
-        for (int suit = 0; suit < 4 && m_exact; ++suit) {
+        for (int suit = 0; suit < 4 && m_backs && m_redealsLeft != 0; ++suit) {
             if (!t.home[suit]) continue;
             const int card = suit * 13 + t.home[suit] - 1;
             if (Rank(card) == 12) {
@@ -407,6 +438,7 @@ private:
     }
 
     bool m_exact;
+    bool m_backs;              // cards back off the homes are tried
     bool m_afterBack = false;  // the last step took a card back off a home
     std::uint64_t m_order;
     int m_redealsLeft;
@@ -525,15 +557,19 @@ Result SolveCruel(const Position& position, const Budget& budget)
     // the win at once in another). A quick pass that ended without its cap has said all it can
     // and is not run again.
     constexpr int kQuickRedeals = 9;
-    std::array<bool, kQuickRedeals> done{};
+    constexpr int kPasses = 2 * kQuickRedeals + 1;
+    std::array<bool, kPasses> done{};
     constexpr std::uint64_t base = 4000;
     for (int round = 0; !limits.Exhausted(); ++round) {
         const std::uint64_t cap = base << (round < 40 ? round : 40);
-        for (int r = 0; r <= kQuickRedeals; ++r) {
-            const bool exact = r == kQuickRedeals;
-            if (!exact && done[r]) continue;
-            const Search::Pass pass = exact ? Search::Pass{true, -1, cap * 4, 0}
-                                            : Search::Pass{false, r, cap, static_cast<std::uint64_t>(round)};
+        for (int i = 0; i < kPasses; ++i) {
+            // The plain quick passes, the exact one, then quick ones that may take cards back
+            // off the homes before a redeal (with at least one redeal to use them).
+            const bool exact = i == kQuickRedeals;
+            if (!exact && done[i]) continue;
+            Search::Pass pass{true, -1, cap * 4, 0};
+            if (i < kQuickRedeals) pass = Search::Pass{false, i, cap, static_cast<std::uint64_t>(round)};
+            if (i > kQuickRedeals) pass = Search::Pass{false, i - kQuickRedeals, cap, static_cast<std::uint64_t>(round), true};
             Search search(*table, limits, budget, pass);
             const Verdict verdict = search.Run();
             if (verdict == Verdict::Unknown) {
@@ -541,7 +577,7 @@ Result SolveCruel(const Position& position, const Budget& budget)
                 continue;
             }
             if (verdict == Verdict::Lost && !exact) {
-                done[r] = true;
+                done[i] = true;
                 continue;
             }
             result.verdict = verdict;
