@@ -48,8 +48,11 @@ namespace solver::cruel {
 //   redeal gives column 1 the first four cards of that order, so a redeal keeps them; any other
 //   move lifts a column's top card or lays a card on a top, so only x itself, when it is the top
 //   of column 1, could leave. It cannot go home, as a lower card of its suit lies under it; it
-//   cannot go onto x + 1, which lies under it; and being no king it cannot go to an empty column.
-//   So the lower card under x never reaches its home, and no line from here wins.
+//   cannot go onto x + 1, which lies under it; and being no king it cannot go to an empty column
+//   (a king has no x + 1 of its suit, so it is never taken for locked). A turn of a face-down card
+//   moves none. So the lower card under x never reaches its home, and no line from here wins:
+//   such a table is pruned wherever the search meets it, in every pass, since no winning line of
+//   the table (nor its form with cards back off the homes right before a redeal) goes through it.
 // - The set keeps 128-bit keys of a hash of the position (the cards of each column by depth, and
 //   each suit's home height): a table does not pack into 128 bits without loss. Two positions
 //   share a key by chance with a probability of about n^2 / 2^129 for n positions met, below
@@ -255,12 +258,10 @@ public:
         int redeals = -1;         // -1: no limit
         std::uint64_t cap = 0;    // 0: no limit
         std::uint64_t order = 0;  // 0: the usual order of the steps; else a seed that shuffles them
-        bool backs = false;       // a quick pass that may also take cards back off the homes
     };
 
     Search(const Table& start, SearchLimits& limits, const Budget& budget, const Pass& pass)
         : m_exact(pass.exact),
-          m_backs(pass.exact || pass.backs),
           m_order(pass.order),
           m_redealsLeft(pass.redeals),
           m_cap(pass.cap),
@@ -426,7 +427,7 @@ private:
                 for (int e = 0; e < empties; ++e) add(Kind::ColumnToColumn, c, empty[e]);
             }
         }
-        for (int suit = 0; suit < 4 && m_backs && m_redealsLeft != 0; ++suit) {
+        for (int suit = 0; suit < 4 && m_exact; ++suit) {
             if (!t.home[suit]) continue;
             const int card = suit * 13 + t.home[suit] - 1;
             if (Rank(card) == 12) {
@@ -438,7 +439,6 @@ private:
     }
 
     bool m_exact;
-    bool m_backs;              // cards back off the homes are tried
     bool m_afterBack = false;  // the last step took a card back off a home
     std::uint64_t m_order;
     int m_redealsLeft;
@@ -557,19 +557,15 @@ Result SolveCruel(const Position& position, const Budget& budget)
     // the win at once in another). A quick pass that ended without its cap has said all it can
     // and is not run again.
     constexpr int kQuickRedeals = 9;
-    constexpr int kPasses = 2 * kQuickRedeals + 1;
-    std::array<bool, kPasses> done{};
+    std::array<bool, kQuickRedeals> done{};
     constexpr std::uint64_t base = 4000;
     for (int round = 0; !limits.Exhausted(); ++round) {
         const std::uint64_t cap = base << (round < 40 ? round : 40);
-        for (int i = 0; i < kPasses; ++i) {
-            // The plain quick passes, the exact one, then quick ones that may take cards back
-            // off the homes before a redeal (with at least one redeal to use them).
-            const bool exact = i == kQuickRedeals;
-            if (!exact && done[i]) continue;
-            Search::Pass pass{true, -1, cap * 4, 0};
-            if (i < kQuickRedeals) pass = Search::Pass{false, i, cap, static_cast<std::uint64_t>(round)};
-            if (i > kQuickRedeals) pass = Search::Pass{false, i - kQuickRedeals, cap, static_cast<std::uint64_t>(round), true};
+        for (int r = 0; r <= kQuickRedeals; ++r) {
+            const bool exact = r == kQuickRedeals;
+            if (!exact && done[r]) continue;
+            const Search::Pass pass = exact ? Search::Pass{true, -1, cap * 4, 0}
+                                            : Search::Pass{false, r, cap, static_cast<std::uint64_t>(round)};
             Search search(*table, limits, budget, pass);
             const Verdict verdict = search.Run();
             if (verdict == Verdict::Unknown) {
@@ -577,7 +573,7 @@ Result SolveCruel(const Position& position, const Budget& budget)
                 continue;
             }
             if (verdict == Verdict::Lost && !exact) {
-                done[i] = true;
+                done[r] = true;
                 continue;
             }
             result.verdict = verdict;
