@@ -41,6 +41,18 @@ namespace solver::cruel {
 //   search with a set of every position met is plain reachability: when it ends without the
 //   budget running out and without a win, no won table can be reached. The redeal's cycles end
 //   there too, since a position is entered only once.
+// - A table whose first column is locked at its bottom is lost, and the search goes no further
+//   from it. Locked: among the bottom four cards of column 1, some card x that is no king has
+//   both its successor x + 1 and a lower card of its suit below it. Then the bottom cards up to
+//   x stay where they are for ever: nothing comes before column 1 in the redeal's order and the
+//   redeal gives column 1 the first four cards of that order, so a redeal keeps them; any other
+//   move lifts a column's top card or lays a card on a top, so only x itself, when it is the top
+//   of column 1, could leave. It cannot go home, as a lower card of its suit lies under it; it
+//   cannot go onto x + 1, which lies under it; and being no king it cannot go to an empty column
+//   (a king has no x + 1 of its suit, so it is never taken for locked). A turn of a face-down card
+//   moves none. So the lower card under x never reaches its home, and no line from here wins:
+//   such a table is pruned wherever the search meets it, in every pass, since no winning line of
+//   the table (nor its form with cards back off the homes right before a redeal) goes through it.
 // - The set keeps 128-bit keys of a hash of the position (the cards of each column by depth, and
 //   each suit's home height): a table does not pack into 128 bits without loss. Two positions
 //   share a key by chance with a probability of about n^2 / 2^129 for n positions met, below
@@ -192,6 +204,25 @@ struct Table {
     }
 };
 
+// Whether column 1 is locked at its bottom (why such a table is lost is said above).
+bool Locked(const Table& t)
+{
+    for (int j = 1; j < 4 && j < t.height[0]; ++j) {
+        const int card = t.cards[0][j];
+        if (Rank(card) == 12) continue;
+        bool lower = false;
+        bool next = false;
+        for (int l = 0; l < j; ++l) {
+            const int below = t.cards[0][l];
+            if (Suit(below) != Suit(card)) continue;
+            lower = lower || Rank(below) < Rank(card);
+            next = next || below == card + 1;
+        }
+        if (lower && next) return true;
+    }
+    return false;
+}
+
 // What a step needs to be taken back.
 struct Undo {
     Key128 key;
@@ -332,6 +363,7 @@ private:
             m_capped = true;
             return false;
         }
+        if (Locked(m_table)) return false;  // lost, nothing to search
         if ((m_frames.size() + 1) * sizeof(Frame) + m_steps.capacity() * sizeof(Step) > m_pathBytes) {
             m_limits.GiveUp();
             return false;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,84 @@ TEST(CruelSolverTest, ATableThatIsNoCruelTableIsNotJudged)
     std::swap(badHome.piles[13].cards[0], badHome.piles[1].cards[0]);
     for (const Position* p : {&missing, &twice, &badHome})
         EXPECT_EQ(solver::cruel::Solve(*p, Budget()).verdict, Verdict::Unknown) << KeyOf(*p);
+}
+
+TEST(CruelSolverTest, AFirstColumnLockedAtItsBottomIsLostAndTablesNearlyLikeItAreNot)
+{
+    // Column 1 locked: among its bottom four cards a card that is no king lies over both the next
+    // card of its suit and a lower one. Tables that miss the lock by one condition are won.
+    const char* const hearts = "Ah 2h 3h 4h 5h 6h 7h 8h 9h Th Jh Qh Kh";
+    const char* const spades = "As 2s 3s 4s 5s 6s 7s 8s 9s Ts Js Qs Ks";
+    const char* const spadesTo9 = "As 2s 3s 4s 5s 6s 7s 8s 9s";
+    const char* const diamondsTo9 = "Ad 2d 3d 4d 5d 6d 7d 8d 9d";
+    struct Case {
+        const char* what;
+        Position position;
+        Verdict verdict;
+    };
+    const std::vector<Case> cases = {
+        {"the queen lies over the king and the ten: lost, though full homes could give cards back",
+         Table({"Ks Ts Qs", "Js Kh"}, {kClubs, kDiamonds, "Ah 2h 3h 4h 5h 6h 7h 8h 9h Th Jh Qh", spadesTo9}),
+         Verdict::Lost},
+        {"the locking card is the fourth", Table({"Qs Kh Ts Js", "Ks"}, {kClubs, kDiamonds, "Ah 2h 3h 4h 5h 6h 7h 8h 9h Th Jh Qh", spadesTo9}),
+         Verdict::Lost},
+        {"the next card lies above, not below", Table({"Ts Js Qs", "Ks"}, {kClubs, kDiamonds, hearts, spadesTo9}),
+         Verdict::Winnable},
+        {"the next card lies below, but no lower one", Table({"Ks Qs", "Ts Js"}, {kClubs, kDiamonds, hearts, spadesTo9}),
+         Verdict::Winnable},
+        {"the card is the fifth, which a redeal gives to column 2",
+         Table({"Qd Td Qc Kc Jd", "Kd"}, {"Ac 2c 3c 4c 5c 6c 7c 8c 9c Tc Jc", diamondsTo9, hearts, spades}), Verdict::Winnable},
+        {"a king goes to an empty column (the card after it in the deck's order lies below)",
+         Table({"Td Ah Kd", "Qd Jd", "Kh Qh Jh Th 9h 8h 7h 6h 5h 4h 3h 2h"}, {kClubs, diamondsTo9, "", spades}),
+         Verdict::Winnable},
+    };
+    for (const Case& c : cases) {
+        solver::Budget budget = Budget();
+        budget.maxPositions = 200000;
+        const solver::Result result = solver::cruel::Solve(c.position, budget);
+        EXPECT_EQ(result.verdict, c.verdict) << c.what;
+        if (result.verdict == Verdict::Winnable) EXPECT_TRUE(LineWins(c.position, result.line)) << c.what;
+    }
+}
+
+TEST(CruelSolverTest, ALockedBottomOfColumnOneStaysUnderEveryMoveOfTheTable)
+{
+    // Real deals locked from the start: whatever the table allows (redeals and cards back off
+    // the homes included), column 1 keeps its bottom cards up to the locking one, and the lower
+    // card under it never goes home.
+    struct Case {
+        unsigned seed;
+        int locked;     // how many bottom cards of column 1 are locked
+        int stuckCard;  // the lower card under the locking one
+    };
+    const auto value = [](int rank, int suit) { return suit * 13 + rank; };
+    const std::vector<Case> cases = {{60, 3, value(2, 0)}, {107, 4, value(2, 0)}, {177, 4, value(8, 1)}};
+    std::mt19937 random(7);
+    for (const Case& c : cases) {
+        const Position start = DealOf(c.seed);
+        EXPECT_EQ(solver::cruel::Solve(start, Budget()).verdict, Verdict::Lost) << "seed " << c.seed;
+        const std::vector<solver::Card> bottom(start.piles[1].cards.begin(), start.piles[1].cards.begin() + c.locked);
+        ASSERT_TRUE(std::any_of(bottom.begin(), bottom.end(), [&](const solver::Card& card) { return card.value == c.stuckCard; }))
+            << "seed " << c.seed;
+        int redeals = 0;
+        for (int walk = 0; walk < 20; ++walk) {
+            Position p = start;
+            for (int step = 0; step < 300; ++step) {
+                const auto moves = solver::cruel::LegalMoves(p);
+                if (moves.empty()) break;
+                const solver::Move move = moves[random() % moves.size()];
+                redeals += move.kind == solver::MoveKind::Redeal;
+                solver::cruel::Apply(p, move);
+                const auto& column = p.piles[1].cards;
+                ASSERT_GE(column.size(), bottom.size()) << "seed " << c.seed << " walk " << walk << " step " << step;
+                for (std::size_t d = 0; d < bottom.size(); ++d)
+                    ASSERT_EQ(column[d].value, bottom[d].value) << "seed " << c.seed << " walk " << walk << " step " << step;
+                for (int home = 13; home < 17; ++home)
+                    for (const solver::Card& card : p.piles[home].cards) ASSERT_NE(card.value, c.stuckCard) << "seed " << c.seed;
+            }
+        }
+        EXPECT_GT(redeals, 0) << "seed " << c.seed << ": the walks never redealt";
+    }
 }
 
 // Measures the search over many real deals: the share of each verdict and the times.
