@@ -43,8 +43,10 @@ inline void PaintTable(CCardgame& view)
 
 // The move as the player makes it: a drag of the moved cards (a Golf play: a click on the column's
 // top card), a click on the stock or Cruel's deal place, a click on a face-down top card. Returns
-// why the move could not be made on this table, or "".
-inline std::string PlaySolverMove(CCardgame& view, CPlayMoves& driver, const solver::Move& move)
+// why the move could not be made on this table, or "". With homeByDoubleClick, a card sent home
+// goes by a double-click on it instead of a drag.
+inline std::string PlaySolverMove(CCardgame& view, CPlayMoves& driver, const solver::Move& move,
+                                  bool homeByDoubleClick = false)
 {
     switch (move.kind) {
     case solver::MoveKind::Drag: {
@@ -56,6 +58,10 @@ inline std::string PlaySolverMove(CCardgame& view, CPlayMoves& driver, const sol
             return "";
         }
         if (move.count < 1 || from->GetCount() < move.count) return "the pile holds fewer cards than the move carries";
+        if (homeByDoubleClick && to->m_kind == PILE_SINGLE && move.count == 1) {
+            driver.DoubleClick(from);
+            return "";
+        }
         auto card = from->m_cards.end();
         for (int k = 0; k < move.count; ++k) --card;
         driver.Drag(from, card->get(), to);
@@ -84,7 +90,8 @@ inline std::string PlaySolverMove(CCardgame& view, CPlayMoves& driver, const sol
 // its clock there). Fails with the move's number and words and both tables.
 inline ::testing::AssertionResult PlaySolverLine(CCardgame& view, CPlayMoves& driver,
                                                  const std::vector<solver::Move>& line,
-                                                 const std::function<void(std::size_t)>& beforeMove = {})
+                                                 const std::function<void(std::size_t)>& beforeMove = {},
+                                                 bool homeByDoubleClick = false)
 {
     PaintTable(view);
     solver::Position expected = SolverPosition(view);
@@ -93,7 +100,7 @@ inline ::testing::AssertionResult PlaySolverLine(CCardgame& view, CPlayMoves& dr
         if (view.m_gameOver) return ::testing::AssertionFailure() << "the deal ended before move " << words;
         if (beforeMove) beforeMove(i);
         const bool failedBefore = ::testing::Test::HasFatalFailure();
-        const std::string why = PlaySolverMove(view, driver, line[i]);
+        const std::string why = PlaySolverMove(view, driver, line[i], homeByDoubleClick);
         if (!why.empty()) return ::testing::AssertionFailure() << "move " << words << ": " << why;
         if (!failedBefore && ::testing::Test::HasFatalFailure())
             return ::testing::AssertionFailure() << "the driver could not make move " << words;
@@ -106,6 +113,36 @@ inline ::testing::AssertionResult PlaySolverLine(CCardgame& view, CPlayMoves& dr
                                                  << PositionText(expected);
     }
     return ::testing::AssertionSuccess();
+}
+
+// Deals seeds 1, 2, ... up to maxSeed on the view (beforeDeal first, to answer what a deal asks)
+// until the solver wins one within 'millis'; returns that seed with its line in *line, or 0.
+template <class View>
+unsigned FirstSolvedSeed(View& view, unsigned maxSeed, std::int64_t millis, std::vector<solver::Move>* line,
+                         const std::function<void()>& beforeDeal = {})
+{
+    solver::Budget budget;
+    budget.maxMillis = millis;
+    budget.maxTableBytes = 64u << 20;
+    for (unsigned seed = 1; seed <= maxSeed; ++seed) {
+        if (beforeDeal) beforeDeal();
+        CPile::SeedShufflesFrom(seed);
+        view.OnNewGame();
+        solver::Result result = solver::Solve(SolverPosition(view), budget);
+        if (result.verdict == solver::Verdict::Winnable) {
+            *line = std::move(result.line);
+            return seed;
+        }
+    }
+    return 0;
+}
+
+// How many moves of the line are of the kind.
+inline int CountMoves(const std::vector<solver::Move>& line, solver::MoveKind kind)
+{
+    int n = 0;
+    for (const solver::Move& move : line) n += move.kind == kind;
+    return n;
 }
 
 }  // namespace gamestest
