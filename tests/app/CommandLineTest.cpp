@@ -121,7 +121,9 @@ void ExpectLineWins(UINT game, unsigned seed, const QStringList& lines)
         const std::string words = lines[i].mid(prefix.size()).toStdString();
         std::vector<solver::Move> matching;
         for (const solver::Move& move : solver::LegalMoves(position))
-            if (solver::DescribeMove(position, move) == words) matching.push_back(move);
+            if (solver::DescribeMove(position, move) == words &&
+                std::find(matching.begin(), matching.end(), move) == matching.end())
+                matching.push_back(move);
         ASSERT_EQ(matching.size(), 1u) << "line " << lines[i].toStdString();
         ASSERT_FALSE(solver::IsWon(position)) << "won before line " << lines[i].toStdString();
         solver::Apply(position, matching.front());
