@@ -166,6 +166,11 @@ TEST(SolveCommandLine, ARunOutBudgetIsUnknownWithStatusThree)
     const ProgramRun r = RunProgram(SolveArgs("spider", 1, {"--suits", "4", "--budget", "1"}));
     EXPECT_EQ(r.exitCode, 3) << r.out.toStdString();
     EXPECT_TRUE(QRegularExpression("^unknown: \\d+ positions, \\d+ ms\n$").match(r.out).hasMatch()) << r.out.toStdString();
+
+    // A batch with deals left unknown says so in its status too.
+    const ProgramRun batch = RunProgram(SolveArgs("spider", 1, {"--suits", "4", "--budget", "1", "--deals", "2"}));
+    EXPECT_EQ(batch.exitCode, 3) << batch.out.toStdString();
+    EXPECT_TRUE(batch.out.contains("\n2 deals: 0 winnable, 0 lost, 2 unknown\n")) << batch.out.toStdString();
 }
 
 // No display at all: the solve deals without a window (Spider without its suit dialog) and
