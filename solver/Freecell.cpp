@@ -1,11 +1,605 @@
 #include "solver/Freecell.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "solver/Search.h"
+
 namespace solver::freecell {
 
-// Not written yet: offers no move and settles nothing.
-std::vector<Move> LegalMoves(const Position&) { return {}; }
-void Apply(Position&, const Move&) {}
-bool IsWon(const Position&) { return false; }
-Result Solve(const Position&, const Budget&) { return {}; }
+namespace {
+
+constexpr int kKing = 12;
+constexpr int kDeckSize = 52;
+
+// Where the table keeps its piles, each kind in table order.
+struct Places {
+    std::vector<int> columns, homes, cells;
+};
+
+Places PlacesOf(const Position& position)
+{
+    Places places;
+    for (int i = 0; i < static_cast<int>(position.piles.size()); ++i) {
+        switch (position.piles[i].kind) {
+        case PlaceKind::Column: places.columns.push_back(i); break;
+        case PlaceKind::Home: places.homes.push_back(i); break;
+        case PlaceKind::Cell: places.cells.push_back(i); break;
+        default: break;
+        }
+    }
+    return places;
+}
+
+// 'card' goes onto 'onto' in a column: one rank lower and of the other colour.
+bool Builds(int card, int onto) { return IsRed(card) != IsRed(onto) && Rank(card) + 1 == Rank(onto); }
+
+// The first card of the longest run on top of the column (each card one rank below the one under
+// it and of the other colour).
+int RunStart(const std::vector<Card>& cards)
+{
+    int start = static_cast<int>(cards.size()) - 1;
+    while (start > 0 && Builds(cards[start].value, cards[start - 1].value)) --start;
+    return start;
+}
+
+bool TakesOnHome(int card, const Pile& home)
+{
+    if (home.cards.empty()) return Rank(card) == 0;
+    const int top = home.cards.back().value;
+    return Suit(card) == Suit(top) && Rank(card) == Rank(top) + 1;
+}
+
+}  // namespace
+
+std::vector<Move> LegalMoves(const Position& position)
+{
+    std::vector<Move> moves;
+    const Places places = PlacesOf(position);
+    auto offer = [&](int from, int lowest, int count) {
+        const int card = position.piles[from].cards[lowest].value;
+        for (int to : places.columns) {
+            if (to == from) continue;
+            const auto& target = position.piles[to].cards;
+            if (target.empty() ? Rank(card) == kKing : Builds(card, target.back().value))
+                moves.push_back(DragMove(from, to, count));
+        }
+        if (count != 1) return;
+        for (int to : places.cells) {
+            if (to != from && position.piles[to].cards.empty()) moves.push_back(DragMove(from, to, 1));
+        }
+        for (int to : places.homes) {
+            if (TakesOnHome(card, position.piles[to])) moves.push_back(DragMove(from, to, 1));
+        }
+    };
+    for (int from : places.columns) {
+        const auto& cards = position.piles[from].cards;
+        if (cards.empty()) continue;
+        const int size = static_cast<int>(cards.size());
+        for (int lowest = RunStart(cards); lowest < size; ++lowest) offer(from, lowest, size - lowest);
+    }
+    for (int from : places.cells) {
+        const auto& cards = position.piles[from].cards;
+        // A cell holds one card; should it hold more, its top card is the one that moves.
+        if (!cards.empty()) offer(from, static_cast<int>(cards.size()) - 1, 1);
+    }
+    return moves;
+}
+
+void Apply(Position& position, const Move& move)
+{
+    if (move.kind != MoveKind::Drag) return;
+    const int piles = static_cast<int>(position.piles.size());
+    if (move.from < 0 || move.from >= piles || move.to < 0 || move.to >= piles || move.from == move.to) return;
+    auto& source = position.piles[move.from];
+    auto& target = position.piles[move.to];
+    const int count = std::min<int>(move.count, static_cast<int>(source.cards.size()));
+    if (count <= 0) return;
+    // The cards keep their marks, as a dragged run does; with Auto flip the column's new top shows
+    // its face.
+    target.cards.insert(target.cards.end(), source.cards.end() - count, source.cards.end());
+    source.cards.erase(source.cards.end() - count, source.cards.end());
+    if (target.kind == PlaceKind::Home) target.cards.back().faceDown = false;
+    if (position.autoFlip && source.kind == PlaceKind::Column && !source.cards.empty())
+        source.cards.back().faceDown = false;
+}
+
+bool IsWon(const Position& position)
+{
+    const Places places = PlacesOf(position);
+    if (places.homes.empty()) return false;
+    for (int home : places.homes) {
+        if (position.piles[home].cards.size() != 13) return false;
+    }
+    return true;
+}
+
+namespace {
+
+// ---- The search ---------------------------------------------------------------------------------
+//
+// Depth-first search that carries out and undoes its moves on one compact table (columns as card
+// arrays, cells as four slots, homes as a count per suit), with a table of the positions already
+// searched. Every position in it has been, or is being, searched from; one met again is either
+// failed already or on the current line, so skipping it loses no win: the search visits every
+// position it can reach before it says lost.
+//
+// Keys. A position is known by its columns as a set (their order on the table does not change what
+// can follow: any column may take any run), its cells as a set (likewise), and nothing else: the
+// homes hold exactly the cards that are in neither. Each column's cards are hashed, bottom up, in
+// two independent 64-bit chains kept for every height, so a move rehashes only the columns it
+// touches; the columns' and the cells' values are added lane by lane, which does not depend on
+// their order, and an empty column adds nothing. The key is thus a 128-bit hash, not the position
+// itself, since a table of 52 placed cards does not pack into 128 bits: two different positions
+// share a key with a chance of about 2^-128 for each pair, under 10^-24 for a search that fills the
+// largest table the memory bound allows. A shared key would make the search skip a position it has
+// not seen, and so might report a winnable deal lost; at these odds that is left as it stands.
+//
+// Moves the search leaves out, each because it cannot lose a win:
+// - A move into a cell other than the first empty one, or into an empty column other than the first,
+//   and a move from a cell to a cell, or of a whole column onto an empty column: each leads to a
+//   position with the same sets of columns and cells as another move (or as no move), so the same
+//   key, and whatever wins from one wins from the other with the piles renamed.
+// - Safe moves home, played at once and alone: a card whose home takes it, when both cards of the
+//   other colour one rank below it are home already (or it is an ace). Nothing leaves a home, and
+//   the only cards that could ever be laid on this one are those two: the card has no use left on
+//   the table. Any winning line from the position before is still a winning line from the position
+//   after, with this card's own moves left out: every other move finds its source run and its target
+//   as before (no move laid a card on this one, and a run that ended with it is moved without it),
+//   a freed cell or column only adds choices, and the line is shorter by at least the move home.
+//   So every winnable position keeps a successor closer to the win, and the search still finds one.
+class Search {
+public:
+    Search(const Position& position, const Budget& budget)
+        : m_limits(budget),
+          m_budgetBytes(budget.maxTableBytes),
+          // The line and the moves still to try grow with the search's depth: they get an eighth of
+          // the memory bound, the table of positions the rest.
+          m_seen(budget.maxTableBytes - budget.maxTableBytes / 8)
+    {
+        const Places places = PlacesOf(position);
+        m_columnPiles = places.columns;
+        m_cellPiles = places.cells;
+        m_homePiles = places.homes;
+        m_valid = m_columnPiles.size() <= kColumns && m_cellPiles.size() <= kCells && m_homePiles.size() == 4;
+        if (!m_valid) return;
+        m_columnCount = static_cast<int>(m_columnPiles.size());
+        m_cellCount = static_cast<int>(m_cellPiles.size());
+        for (int c = 0; c < m_columnCount; ++c) {
+            for (const Card& card : position.piles[m_columnPiles[c]].cards) {
+                if (m_len[c] >= kDepth) {
+                    m_valid = false;
+                    return;
+                }
+                Push(c, card.value);
+            }
+        }
+        for (int i = 0; i < kCells; ++i) m_cell[i] = kEmpty;
+        for (int i = 0; i < m_cellCount; ++i) {
+            const auto& cards = position.piles[m_cellPiles[i]].cards;
+            if (cards.size() > 1) m_valid = false;
+            if (!cards.empty()) PutCell(i, cards.back().value);
+        }
+        for (int s = 0; s < 4; ++s) m_homeOfSuit[s] = -1;
+        for (int h = 0; h < 4; ++h) {
+            const auto& cards = position.piles[m_homePiles[h]].cards;
+            if (cards.empty()) continue;
+            const int top = cards.back().value;
+            // A home is built from the ace up in one suit.
+            if (m_homeOfSuit[Suit(top)] >= 0 || static_cast<int>(cards.size()) != Rank(top) + 1) m_valid = false;
+            m_homeOfSuit[Suit(top)] = h;
+            m_home[Suit(top)] = static_cast<std::uint8_t>(cards.size());
+        }
+        int homeCards = 0;
+        for (int s = 0; s < 4; ++s) homeCards += m_home[s];
+        m_homeTotal = homeCards;
+    }
+
+    Result Run()
+    {
+        Result result;
+        if (!m_valid) {
+            // Not a table these rules know: nothing is claimed about it.
+            m_limits.Finish(result);
+            return result;
+        }
+        if (Dfs()) {
+            result.verdict = Verdict::Winnable;
+            result.line = m_line;
+        } else {
+            result.verdict = m_limits.Exhausted() ? Verdict::Unknown : Verdict::Lost;
+        }
+        m_limits.Finish(result);
+        return result;
+    }
+
+private:
+    static constexpr int kColumns = 8;
+    static constexpr int kCells = 4;
+    static constexpr int kDepth = 64;
+    static constexpr std::uint8_t kEmpty = 0xff;
+
+    // Internal places of a move: columns 0..7, cells 8..11, and the home as 12.
+    static constexpr int kCellBase = kColumns;
+    static constexpr int kHome = kColumns + kCells;
+
+    struct Step {
+        std::uint8_t from = 0, to = 0, count = 0;
+        std::uint8_t extra = 0;  // the home pile given to an ace
+        int score = 0;
+    };
+
+    // ---- hashing
+    static std::uint64_t MixA(std::uint64_t x)
+    {
+        x ^= x >> 30;
+        x *= 0xbf58476d1ce4e5b9ULL;
+        x ^= x >> 27;
+        x *= 0x94d049bb133111ebULL;
+        return x ^ (x >> 31);
+    }
+    static std::uint64_t MixB(std::uint64_t x)
+    {
+        x ^= x >> 33;
+        x *= 0xff51afd7ed558ccdULL;
+        x ^= x >> 33;
+        x *= 0xc4ceb9fe1a85ec53ULL;
+        return x ^ (x >> 33);
+    }
+    static std::uint64_t CellA(int card) { return MixA(0x632be59bd9b4e019ULL + 0x9e3779b97f4a7c15ULL * (card + 1)); }
+    static std::uint64_t CellB(int card) { return MixB(0x85157af5ULL * (card + 7) ^ 0xd6e8feb86659fd93ULL); }
+
+    void Push(int c, int card)
+    {
+        const int n = m_len[c];
+        m_keyA -= m_hashA[c][n];
+        m_keyB -= m_hashB[c][n];
+        m_cards[c][n] = static_cast<std::uint8_t>(card);
+        m_hashA[c][n + 1] = MixA(m_hashA[c][n] + 0x9e3779b97f4a7c15ULL * (card + 1));
+        m_hashB[c][n + 1] = MixB(m_hashB[c][n] ^ (0xc2b2ae3d27d4eb4fULL * (card + 3)));
+        m_len[c] = static_cast<std::uint8_t>(n + 1);
+        m_keyA += m_hashA[c][n + 1];
+        m_keyB += m_hashB[c][n + 1];
+    }
+    int Pop(int c)
+    {
+        const int n = m_len[c];
+        m_keyA -= m_hashA[c][n];
+        m_keyB -= m_hashB[c][n];
+        m_len[c] = static_cast<std::uint8_t>(n - 1);
+        m_keyA += m_hashA[c][n - 1];
+        m_keyB += m_hashB[c][n - 1];
+        return m_cards[c][n - 1];
+    }
+    void PutCell(int i, int card)
+    {
+        m_cell[i] = static_cast<std::uint8_t>(card);
+        m_keyA += CellA(card);
+        m_keyB += CellB(card);
+    }
+    int TakeCell(int i)
+    {
+        const int card = m_cell[i];
+        m_cell[i] = kEmpty;
+        m_keyA -= CellA(card);
+        m_keyB -= CellB(card);
+        return card;
+    }
+
+    int Top(int c) const { return m_len[c] ? m_cards[c][m_len[c] - 1] : -1; }
+    bool HomeTakes(int card) const { return m_home[Suit(card)] == Rank(card); }
+    // Safe to send home now: see the class comment.
+    bool SafeHome(int card) const
+    {
+        if (!HomeTakes(card)) return false;
+        const int rank = Rank(card);
+        if (rank == 0) return true;
+        const bool red = IsRed(card);
+        // Clubs and spades are black (suits 0 and 3), diamonds and hearts red (1 and 2).
+        const int a = red ? 0 : 1, b = red ? 3 : 2;
+        return m_home[a] >= rank && m_home[b] >= rank;
+    }
+
+    // ---- carrying out a move, and undoing it
+    int TakeFrom(int from)
+    {
+        return from < kCellBase ? Pop(from) : TakeCell(from - kCellBase);
+    }
+    void Do(Step& step)
+    {
+        if (step.to == kHome) {
+            const int card = TakeFrom(step.from);
+            const int suit = Suit(card);
+            if (m_home[suit] == 0) {
+                // The ace takes the first empty home in table order.
+                int h = 0;
+                while (m_homeOfSuit[0] == h || m_homeOfSuit[1] == h || m_homeOfSuit[2] == h || m_homeOfSuit[3] == h) ++h;
+                m_homeOfSuit[suit] = h;
+                step.extra = 1;
+            }
+            ++m_home[suit];
+            ++m_homeTotal;
+        } else if (step.to >= kCellBase) {
+            PutCell(step.to - kCellBase, TakeFrom(step.from));
+        } else if (step.from >= kCellBase) {
+            Push(step.to, TakeCell(step.from - kCellBase));
+        } else {
+            // A run: its cards keep their order.
+            const int n = m_len[step.from];
+            for (int k = n - step.count; k < n; ++k) Push(step.to, m_cards[step.from][k]);
+            for (int k = 0; k < step.count; ++k) Pop(step.from);
+        }
+    }
+    void Undo(const Step& step)
+    {
+        if (step.to == kHome) {
+            // The card that went home is the last of its suit there; find the suit by the source.
+            int suit = m_lastHomeSuit.back();
+            m_lastHomeSuit.pop_back();
+            --m_home[suit];
+            --m_homeTotal;
+            const int card = suit * 13 + m_home[suit];
+            if (step.extra) m_homeOfSuit[suit] = -1;
+            if (step.from < kCellBase) Push(step.from, card);
+            else PutCell(step.from - kCellBase, card);
+        } else if (step.to >= kCellBase) {
+            const int card = TakeCell(step.to - kCellBase);
+            if (step.from < kCellBase) Push(step.from, card);
+            else PutCell(step.from - kCellBase, card);
+        } else if (step.from >= kCellBase) {
+            PutCell(step.from - kCellBase, Pop(step.to));
+        } else {
+            const int n = m_len[step.to];
+            for (int k = n - step.count; k < n; ++k) Push(step.from, m_cards[step.to][k]);
+            for (int k = 0; k < step.count; ++k) Pop(step.to);
+        }
+    }
+    // Carries out the step and writes it on the line as the table takes it.
+    void Play(Step& step)
+    {
+        int from = step.from < kCellBase ? m_columnPiles[step.from] : m_cellPiles[step.from - kCellBase];
+        if (step.to == kHome) {
+            const int card = step.from < kCellBase ? Top(step.from) : m_cell[step.from - kCellBase];
+            m_lastHomeSuit.push_back(static_cast<std::uint8_t>(Suit(card)));
+        }
+        Do(step);
+        int to;
+        if (step.to == kHome) {
+            to = m_homePiles[m_homeOfSuit[m_lastHomeSuit.back()]];
+        } else if (step.to >= kCellBase) {
+            to = m_cellPiles[step.to - kCellBase];
+        } else {
+            to = m_columnPiles[step.to];
+        }
+        m_line.push_back(DragMove(from, to, step.count));
+    }
+    void Unplay(const Step& step)
+    {
+        m_line.pop_back();
+        Undo(step);
+    }
+
+    // ---- the moves the search tries
+    int FirstEmptyCell() const
+    {
+        for (int i = 0; i < m_cellCount; ++i)
+            if (m_cell[i] == kEmpty) return i;
+        return -1;
+    }
+    int FirstEmptyColumn() const
+    {
+        for (int c = 0; c < m_columnCount; ++c)
+            if (!m_len[c]) return c;
+        return -1;
+    }
+    // How welcome it is to uncover the card at height 'n - 1' of column c (none: an empty column).
+    int UncoverScore(int c, int n) const
+    {
+        if (n == 0) return 60;
+        const int card = m_cards[c][n - 1];
+        const int wait = Rank(card) - m_home[Suit(card)];
+        return wait <= 0 ? 80 : std::max(0, 40 - 6 * wait);
+    }
+
+    int Generate(Step* out) const
+    {
+        int n = 0;
+        const int emptyCell = FirstEmptyCell();
+        const int emptyColumn = FirstEmptyColumn();
+        auto add = [&](int from, int to, int count, int score) {
+            out[n].from = static_cast<std::uint8_t>(from);
+            out[n].to = static_cast<std::uint8_t>(to);
+            out[n].count = static_cast<std::uint8_t>(count);
+            out[n].extra = 0;
+            out[n].score = score;
+            ++n;
+        };
+        // From the cells.
+        for (int i = 0; i < m_cellCount; ++i) {
+            const int card = m_cell[i];
+            if (card == kEmpty) continue;
+            if (HomeTakes(card)) add(kCellBase + i, kHome, 1, 1000);
+            for (int t = 0; t < m_columnCount; ++t) {
+                const int top = Top(t);
+                if (top < 0 ? (Rank(card) == kKing && t == emptyColumn) : Builds(card, top))
+                    add(kCellBase + i, t, 1, top < 0 ? 500 : 900);
+            }
+        }
+        // From the columns.
+        for (int c = 0; c < m_columnCount; ++c) {
+            const int len = m_len[c];
+            if (!len) continue;
+            const std::uint8_t* cards = m_cards[c];
+            const int top = cards[len - 1];
+            int start = len - 1;
+            while (start > 0 && Builds(cards[start], cards[start - 1])) --start;
+            if (HomeTakes(top)) add(c, kHome, 1, 1000 + UncoverScore(c, len - 1));
+            for (int t = 0; t < m_columnCount; ++t) {
+                if (t == c) continue;
+                const int onto = Top(t);
+                if (onto < 0) {
+                    // A king-led run, not the whole column, to the first empty column.
+                    if (t == emptyColumn && start > 0 && Rank(cards[start]) == kKing)
+                        add(c, t, len - start, 300 + UncoverScore(c, start));
+                    continue;
+                }
+                // The one card of the run that would lie on 'onto'.
+                const int k = start + Rank(cards[start]) - (Rank(onto) - 1);
+                if (k < start || k >= len || !Builds(cards[k], onto)) continue;
+                int score = 500 + UncoverScore(c, k);
+                if (k == 0) score += 150;
+                // Leaving a card it already lies on properly only trades one for its twin.
+                else if (Builds(cards[k], cards[k - 1])) score -= 400;
+                add(c, t, len - k, score);
+            }
+            if (emptyCell >= 0) {
+                int score = 100 + UncoverScore(c, len - 1);
+                if (len > 1 && Builds(top, cards[len - 2])) score -= 150;
+                add(c, kCellBase + emptyCell, 1, score);
+            }
+        }
+        std::stable_sort(out, out + n, [](const Step& a, const Step& b) { return a.score > b.score; });
+        return n;
+    }
+
+    // Plays the safe moves home; returns how many.
+    int PlaySafe()
+    {
+        int played = 0;
+        for (bool again = true; again;) {
+            again = false;
+            for (int c = 0; c < m_columnCount; ++c) {
+                while (m_len[c] && SafeHome(Top(c))) {
+                    Step step{static_cast<std::uint8_t>(c), kHome, 1, 0, 0};
+                    Play(step);
+                    m_forced.push_back(step);
+                    ++played;
+                    again = true;
+                }
+            }
+            for (int i = 0; i < m_cellCount; ++i) {
+                if (m_cell[i] != kEmpty && SafeHome(m_cell[i])) {
+                    Step step{static_cast<std::uint8_t>(kCellBase + i), kHome, 1, 0, 0};
+                    Play(step);
+                    m_forced.push_back(step);
+                    ++played;
+                    again = true;
+                }
+            }
+        }
+        return played;
+    }
+    void UnplaySafe(int played)
+    {
+        for (; played > 0; --played) {
+            Unplay(m_forced.back());
+            m_forced.pop_back();
+        }
+    }
+
+    struct Frame {
+        int forced = 0;   // safe moves played on entering
+        int first = 0;    // this position's moves in m_steps: [first, end)
+        int end = 0;
+        int next = 0;
+    };
+
+    // Enters the position now on the table: plays its safe moves, and either finds it won, finds
+    // it searched already (false, safe moves undone), or pushes its frame (true).
+    enum class Entry { Won, Seen, Pushed, Out };
+    Entry Enter()
+    {
+        const int forced = PlaySafe();
+        if (m_homeTotal == kDeckSize) return Entry::Won;
+        const auto outcome = m_seen.Insert(Key128{m_keyA, m_keyB});
+        if (outcome != KeyTable<Key128>::Outcome::Inserted || !m_limits.Expand()) {
+            UnplaySafe(forced);
+            if (outcome == KeyTable<Key128>::Outcome::Present) return Entry::Seen;
+            // The table is full: without it the search could neither stop nor be sure.
+            m_limits.GiveUp();
+            return Entry::Out;
+        }
+        Frame frame;
+        frame.forced = forced;
+        frame.first = static_cast<int>(m_steps.size());
+        m_steps.resize(m_steps.size() + kMaxSteps);
+        const int n = Generate(m_steps.data() + frame.first);
+        m_steps.resize(frame.first + n);
+        frame.end = frame.next = frame.first;
+        frame.end += n;
+        m_frames.push_back(frame);
+        const std::size_t bytes = m_steps.capacity() * sizeof(Step) + m_frames.capacity() * sizeof(Frame) +
+                                  m_line.capacity() * sizeof(Move) + m_lastHomeSuit.capacity() +
+                                  m_forced.capacity() * sizeof(Step);
+        if (bytes > m_budgetBytes / 8) m_limits.GiveUp();
+        return Entry::Pushed;
+    }
+
+    bool Dfs()
+    {
+        switch (Enter()) {
+        case Entry::Won: return true;
+        case Entry::Seen:
+        case Entry::Out: return false;
+        case Entry::Pushed: break;
+        }
+        while (!m_frames.empty()) {
+            if (m_limits.Exhausted()) return false;
+            Frame& frame = m_frames.back();
+            if (frame.next == frame.end) {
+                // Every move of this position failed: back to the one before.
+                const int forced = frame.forced;
+                m_steps.resize(frame.first);
+                m_frames.pop_back();
+                UnplaySafe(forced);
+                if (m_frames.empty()) return false;
+                Unplay(m_steps[m_frames.back().next - 1]);
+                continue;
+            }
+            Step& step = m_steps[frame.next++];
+            Play(step);
+            switch (Enter()) {
+            case Entry::Won: return true;
+            case Entry::Seen: Unplay(m_steps[m_frames.back().next - 1]); break;
+            case Entry::Out: return false;
+            case Entry::Pushed: break;
+            }
+        }
+        return false;
+    }
+
+    static constexpr int kMaxSteps = 128;
+
+    SearchLimits m_limits;
+    std::size_t m_budgetBytes;
+    KeyTable<Key128> m_seen;
+    bool m_valid = true;
+    std::vector<int> m_columnPiles, m_cellPiles, m_homePiles;
+    int m_columnCount = 0, m_cellCount = 0;
+
+    std::uint8_t m_cards[kColumns][kDepth] = {};
+    std::uint8_t m_len[kColumns] = {};
+    std::uint64_t m_hashA[kColumns][kDepth + 1] = {};
+    std::uint64_t m_hashB[kColumns][kDepth + 1] = {};
+    std::uint8_t m_cell[kCells] = {};
+    std::uint8_t m_home[4] = {};     // cards home, by suit
+    int m_homeOfSuit[4] = {};        // the home (0..3 in table order) each suit is built on, or -1
+    int m_homeTotal = 0;
+    std::uint64_t m_keyA = 0, m_keyB = 0;
+
+    std::vector<Frame> m_frames;
+    std::vector<Step> m_steps;
+    std::vector<Step> m_forced;
+    std::vector<std::uint8_t> m_lastHomeSuit;  // the suit of each move home on the line, for undoing
+    std::vector<Move> m_line;
+};
+
+}  // namespace
+
+Result Solve(const Position& position, const Budget& budget)
+{
+    return Search(position, budget).Run();
+}
 
 }  // namespace solver::freecell

@@ -1,0 +1,632 @@
+#include "solver/KlondikeSearch.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "solver/Klondike.h"
+#include "solver/Search.h"
+
+// The search walks the positions depth first, carrying out and undoing its moves on one compact
+// table, and keeps the keys of every position it has entered in a transposition table that never
+// evicts: a position met again has been searched already, or is on the current line.
+//
+// The moves it plays are those of the table with three reductions, each of which loses no win:
+//
+// 1. Stock clicks are not moves of their own. Clicks touch only the stock and the waste, and no
+//    other move does except taking the waste's top card, so in a winning line the clicks can be
+//    gathered in front of the next move that takes a waste card. The search's talon move is
+//    "click until the waste's top is this card, then play it", one for each card that clicks
+//    alone can bring up; the line spells out the clicks.
+//    Between takings the stock and the waste together hold one fixed sequence (the waste bottom to
+//    top, then the stock top to bottom): a turn and the pass back only move the boundary. Every
+//    boundary on the cycle that starts with an empty waste can be reached from every other one by
+//    clicks alone, so positions that differ only there share a key.
+//
+// 2. Aces and twos never leave a home, and a column's top card that is an ace, or a two whose ace
+//    is home, goes home at once as the only move from that position. Why no win is lost: take any
+//    winning line L and keep every ace and two that L takes off a home (or has not yet sent home
+//    while we have) at home instead, calling them kept cards. In L a kept ace lies on top of a
+//    column (nothing is ever built on an ace) and a kept two holds at most an ace (only an ace is
+//    built on a two). Play L with these changes: a move of kept cards alone is left out; a run with
+//    kept cards on top moves without them (its lowest card and the target's top card are the same
+//    as in L, since nothing but kept cards lies on kept cards); an ace that L lays on a kept two
+//    goes home instead (its suit has no home yet, and of four homes at most three are taken, so
+//    an empty one is there) and is kept from then on; sending a kept card home is left out. Every
+//    other move is L's own and stays legal: the other piles are as in L except that they lack the
+//    kept cards on top, and a card a kept card uncovers is up already, which allows more, never
+//    less (with Auto flip off it is turned when L turns it). The talon is untouched, since only
+//    column cards are kept. The changed line is no longer than L, and shorter by one when it
+//    starts with a card sent home at once; so from any position that can be won there is a line
+//    that never takes an ace or a two off a home, and a forced move home shortens the shortest
+//    such line, which is what lets the search play it alone.
+//    This does not hold for the waste: taking a card off it shifts which cards the three-card
+//    turns bring up, so waste cards are never sent home at once. Nor does the usual rule "home
+//    once both cards of the other colour one rank lower are home" hold when cards come back off
+//    the homes: a line may take such a card back down to build on, so it is not used.
+//
+// 3. With Auto flip off, a face-down column top is turned at once as the only move: a face-up card
+//    takes every drop the face-down one takes (the table looks at its rank and colour either way)
+//    and can be lifted besides, and any winning line turns it before it moves it.
+//
+// Positions that differ only in the order of the columns share a key: columns with the same cards
+// (face down or not) are alike whatever their place, and empty columns are all alike. A king run
+// is therefore never moved from the bottom of a column to an empty one, and of several empty
+// columns only the first is offered.
+//
+// Keys are 128-bit hashes of that canonical form, not the form itself, which does not pack into
+// 128 bits. Two different positions share a key with a chance of about n^2 / 2^128 for n stored
+// positions: below 10^-22 for the table's largest size. Such a collision could prune a position
+// unsearched and so report a winnable deal as lost (a line found is always replayed by Apply, so a
+// win is never wrong).
+
+namespace solver::klondike {
+
+namespace {
+
+constexpr int kColumns = 7;
+constexpr int kMaxColumn = 64;
+constexpr int kTurnCount = 3;
+
+std::uint64_t SplitMix(std::uint64_t& state)
+{
+    std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+std::uint64_t Mix(std::uint64_t x)
+{
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    return x ^ (x >> 33);
+}
+
+// Zobrist numbers for a card at a height of a column, face down or up: two independent sets.
+struct Zobrist {
+    std::uint64_t z[2][kMaxColumn][52][2];
+    Zobrist()
+    {
+        std::uint64_t state = 0x4b6c6f6e64696b65ULL;
+        for (auto& set : z)
+            for (auto& height : set)
+                for (auto& card : height)
+                    for (auto& side : card) side = SplitMix(state);
+    }
+};
+const Zobrist& Z()
+{
+    static const Zobrist zobrist;
+    return zobrist;
+}
+
+bool IsKing(int card) { return card % 13 == 12; }
+bool Fits(int card, int onto) { return IsRed(card) != IsRed(onto) && card % 13 + 1 == onto % 13; }
+
+struct Column {
+    std::array<std::uint8_t, kMaxColumn> cards{};
+    int len = 0;
+    int hidden = 0;  // the bottom 'hidden' cards are face down
+    std::uint64_t h1 = 0, h2 = 0;
+
+    int Top() const { return cards[len - 1]; }
+    bool TopUp() const { return len > hidden; }
+    void Toggle(int at, int card, bool down)
+    {
+        h1 ^= Z().z[0][at][card][down];
+        h2 ^= Z().z[1][at][card][down];
+    }
+    void Push(int card)
+    {
+        cards[len] = static_cast<std::uint8_t>(card);
+        Toggle(len, card, false);
+        ++len;
+    }
+    int Pop()
+    {
+        --len;
+        const int card = cards[len];
+        Toggle(len, card, len < hidden);
+        return card;
+    }
+    // Turns the face-down top card up.
+    void FlipTop()
+    {
+        --hidden;
+        Toggle(len - 1, cards[len - 1], true);
+        Toggle(len - 1, cards[len - 1], false);
+    }
+    void UnflipTop()
+    {
+        Toggle(len - 1, cards[len - 1], false);
+        Toggle(len - 1, cards[len - 1], true);
+        ++hidden;
+    }
+};
+
+enum Kind : std::uint8_t { ColHome, ColCol, TalonHome, TalonCol, HomeCol, Turn };
+
+struct IMove {
+    Kind kind = ColHome;
+    std::uint8_t from = 0;   // column, or the suit for HomeCol
+    std::uint8_t to = 0;     // column
+    std::uint8_t count = 0;  // cards of a column run
+    std::uint8_t waste = 0;  // talon moves: the waste's size once the card to play is on top
+};
+
+struct Undo {
+    bool flipped = false;
+    std::uint8_t waste = 0;  // talon moves: the waste's size before
+    std::uint8_t card = 0;   // the card that went home, or that left the talon
+    std::uint8_t idx = 0;    // talon moves: the card's place in the first sequence
+};
+
+struct Frame {
+    std::uint32_t begin, end, next;
+    IMove move;  // the move that led here
+    Undo undo;
+};
+
+class Searcher {
+public:
+    Searcher(const Budget& budget)
+        : m_limits(budget), m_table(budget.maxTableBytes / 4 * 3), m_stackBytes(budget.maxTableBytes / 4)
+    {
+    }
+
+    // Reads the position; false when it is not one the search can represent.
+    bool Load(const Position& p);
+    Result Run(const Position& start);
+
+private:
+    bool Won() const { return m_homeCards == 52; }
+    Key128 KeyOf() const;
+    void Generate(std::vector<IMove>& out) const;
+    Undo Do(const IMove& m);
+    void Undo_(const IMove& m, const Undo& u);
+    void AfterTake(Column& c, Undo& u)
+    {
+        if (m_autoFlip && c.len > 0 && c.hidden == c.len) {
+            c.FlipTop();
+            u.flipped = true;
+        }
+    }
+    void RemoveTalon(int at)
+    {
+        m_mask &= ~(std::uint64_t{1} << m_talonIdx[at]);
+        for (int i = at; i + 1 < m_talonLen; ++i) {
+            m_talon[i] = m_talon[i + 1];
+            m_talonIdx[i] = m_talonIdx[i + 1];
+        }
+        --m_talonLen;
+    }
+    void InsertTalon(int at, int card, int idx)
+    {
+        for (int i = m_talonLen; i > at; --i) {
+            m_talon[i] = m_talon[i - 1];
+            m_talonIdx[i] = m_talonIdx[i - 1];
+        }
+        m_talon[at] = static_cast<std::uint8_t>(card);
+        m_talonIdx[at] = static_cast<std::uint8_t>(idx);
+        m_mask |= std::uint64_t{1} << idx;
+        ++m_talonLen;
+    }
+    std::vector<Move> LineOf(const Position& start) const;
+
+    SearchLimits m_limits;
+    KeyTable<Key128> m_table;
+    std::size_t m_stackBytes;
+
+    Column m_col[kColumns];
+    int m_home[4] = {};
+    int m_homeCards = 0;
+    std::array<std::uint8_t, 52> m_talon{};
+    std::array<std::uint8_t, 52> m_talonIdx{};  // each talon card's place in the first sequence
+    int m_talonLen = 0;
+    int m_waste = 0;
+    std::uint64_t m_mask = 0;
+    bool m_autoFlip = true;
+
+    std::vector<Frame> m_frames;
+};
+
+bool Searcher::Load(const Position& p)
+{
+    if (p.piles.size() != 13) return false;
+    m_autoFlip = p.autoFlip;
+    std::array<bool, 52> seen{};
+    auto see = [&seen](int v) {
+        if (v < 0 || v >= 52 || seen[v]) return false;
+        return seen[v] = true;
+    };
+    const Pile& stock = p.piles[0];
+    const Pile& waste = p.piles[1];
+    if (stock.kind != PlaceKind::Stock || waste.kind != PlaceKind::Waste) return false;
+    m_talonLen = 0;
+    for (const Card& c : waste.cards) m_talon[m_talonLen++] = c.value;
+    for (auto it = stock.cards.rbegin(); it != stock.cards.rend(); ++it) m_talon[m_talonLen++] = it->value;
+    m_waste = static_cast<int>(waste.cards.size());
+    m_mask = 0;
+    for (int i = 0; i < m_talonLen; ++i) {
+        if (!see(m_talon[i])) return false;
+        m_talonIdx[i] = static_cast<std::uint8_t>(i);
+        m_mask |= std::uint64_t{1} << i;
+    }
+    for (int c = 0; c < kColumns; ++c) {
+        const Pile& pile = p.piles[2 + c];
+        if (pile.kind != PlaceKind::Column || pile.cards.size() >= kMaxColumn) return false;
+        Column& col = m_col[c];
+        col = Column{};
+        // Face-down cards lie under the face-up ones, as on any table the game deals.
+        int hidden = 0;
+        while (hidden < static_cast<int>(pile.cards.size()) && pile.cards[hidden].faceDown) ++hidden;
+        for (int j = hidden; j < static_cast<int>(pile.cards.size()); ++j)
+            if (pile.cards[j].faceDown) return false;
+        col.hidden = hidden;
+        for (int j = 0; j < static_cast<int>(pile.cards.size()); ++j) {
+            const int v = pile.cards[j].value;
+            if (!see(v)) return false;
+            col.cards[j] = static_cast<std::uint8_t>(v);
+            col.Toggle(j, v, j < hidden);
+        }
+        col.len = static_cast<int>(pile.cards.size());
+    }
+    m_homeCards = 0;
+    for (int h = 0; h < 4; ++h) m_home[h] = 0;
+    for (int h = 0; h < 4; ++h) {
+        const Pile& pile = p.piles[9 + h];
+        if (pile.kind != PlaceKind::Home) return false;
+        if (pile.cards.empty()) continue;
+        const int suit = Suit(pile.cards[0].value);
+        if (m_home[suit] != 0) return false;
+        for (int j = 0; j < static_cast<int>(pile.cards.size()); ++j) {
+            const int v = pile.cards[j].value;
+            if (v != suit * 13 + j || !see(v)) return false;
+        }
+        m_home[suit] = static_cast<int>(pile.cards.size());
+        m_homeCards += m_home[suit];
+    }
+    return true;
+}
+
+Key128 Searcher::KeyOf() const
+{
+    Key128 key;
+    for (const Column& c : m_col) {
+        key.lo += Mix(c.h1);
+        key.hi += Mix(c.h2 ^ 0x5bd1e9955bd1e995ULL);
+    }
+    // A boundary on the cycle that starts from an empty waste is one position with all others on it.
+    const int waste = (m_waste % kTurnCount == 0 || m_waste == m_talonLen) ? 0 : m_waste;
+    const std::uint64_t homes = static_cast<std::uint64_t>(m_home[0] | m_home[1] << 4 | m_home[2] << 8 | m_home[3] << 12);
+    key.lo += Mix(m_mask ^ (static_cast<std::uint64_t>(waste) << 56));
+    key.hi += Mix((homes << 40) ^ Mix(m_mask + static_cast<std::uint64_t>(waste)));
+    return key;
+}
+
+void Searcher::Generate(std::vector<IMove>& out) const
+{
+    // Forced moves first: a face-down top turned, an ace or a two whose ace is home sent home.
+    for (int c = 0; c < kColumns; ++c) {
+        const Column& col = m_col[c];
+        if (col.len == 0) continue;
+        if (!col.TopUp()) {
+            out.push_back({Turn, static_cast<std::uint8_t>(c), 0, 0, 0});
+            return;
+        }
+        const int top = col.Top();
+        const int rank = top % 13;
+        if (rank <= 1 && m_home[top / 13] == rank) {
+            out.push_back({ColHome, static_cast<std::uint8_t>(c), 0, 1, 0});
+            return;
+        }
+    }
+    int firstEmpty = -1;
+    for (int c = 0; c < kColumns; ++c)
+        if (m_col[c].len == 0) {
+            firstEmpty = c;
+            break;
+        }
+    auto fitsColumn = [&](int card, int to) {
+        const Column& t = m_col[to];
+        if (t.len == 0) return to == firstEmpty && IsKing(card);
+        return Fits(card, t.Top());
+    };
+
+    // Cards home.
+    for (int c = 0; c < kColumns; ++c) {
+        const Column& col = m_col[c];
+        if (col.len > 0 && col.TopUp() && m_home[col.Top() / 13] == col.Top() % 13)
+            out.push_back({ColHome, static_cast<std::uint8_t>(c), 0, 1, 0});
+    }
+    // The cards clicks can bring to the waste's top, in the order the clicks bring them.
+    std::array<std::uint8_t, 64> reach{};
+    int reached = 0;
+    {
+        std::array<bool, 53> seen{};
+        int w = m_waste;
+        while (m_talonLen > 0 && !seen[w]) {
+            seen[w] = true;
+            if (w > 0) reach[reached++] = static_cast<std::uint8_t>(w);
+            w = w < m_talonLen ? std::min(w + kTurnCount, m_talonLen) : 0;
+        }
+    }
+    for (int i = 0; i < reached; ++i) {
+        const int w = reach[i];
+        const int card = m_talon[w - 1];
+        if (m_home[card / 13] == card % 13)
+            out.push_back({TalonHome, 0, 0, 1, static_cast<std::uint8_t>(w)});
+    }
+    // Column runs that uncover a face-down card or empty their column.
+    for (int c = 0; c < kColumns; ++c) {
+        const Column& col = m_col[c];
+        if (col.len == 0 || col.len == col.hidden) continue;
+        const int i = col.hidden;
+        if (i == 0 && m_col[c].len > 0 && IsKing(col.cards[0])) {
+            // A king at the bottom: moving its run to an empty column changes nothing.
+            for (int t = 0; t < kColumns; ++t)
+                if (t != c && m_col[t].len > 0 && fitsColumn(col.cards[0], t))
+                    out.push_back({ColCol, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(t),
+                                   static_cast<std::uint8_t>(col.len), 0});
+            continue;
+        }
+        for (int t = 0; t < kColumns; ++t)
+            if (t != c && fitsColumn(col.cards[i], t))
+                out.push_back({ColCol, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(t),
+                               static_cast<std::uint8_t>(col.len - i), 0});
+    }
+    // Waste cards onto columns.
+    for (int i = 0; i < reached; ++i) {
+        const int w = reach[i];
+        const int card = m_talon[w - 1];
+        for (int t = 0; t < kColumns; ++t)
+            if (fitsColumn(card, t)) out.push_back({TalonCol, 0, static_cast<std::uint8_t>(t), 1, static_cast<std::uint8_t>(w)});
+    }
+    // The other column runs: lifted from above the lowest face-up card.
+    for (int c = 0; c < kColumns; ++c) {
+        const Column& col = m_col[c];
+        for (int i = col.hidden + 1; i < col.len; ++i)
+            for (int t = 0; t < kColumns; ++t)
+                if (t != c && fitsColumn(col.cards[i], t))
+                    out.push_back({ColCol, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(t),
+                                   static_cast<std::uint8_t>(col.len - i), 0});
+    }
+    // Cards back off the homes, threes and up.
+    for (int s = 0; s < 4; ++s) {
+        if (m_home[s] < 3) continue;
+        const int card = s * 13 + m_home[s] - 1;
+        for (int t = 0; t < kColumns; ++t)
+            if (fitsColumn(card, t)) out.push_back({HomeCol, static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(t), 1, 0});
+    }
+}
+
+Undo Searcher::Do(const IMove& m)
+{
+    Undo u;
+    switch (m.kind) {
+    case ColHome: {
+        Column& c = m_col[m.from];
+        const int card = c.Pop();
+        u.card = static_cast<std::uint8_t>(card);
+        ++m_home[card / 13];
+        ++m_homeCards;
+        AfterTake(c, u);
+        break;
+    }
+    case ColCol: {
+        Column& c = m_col[m.from];
+        Column& t = m_col[m.to];
+        const int base = c.len - m.count;
+        for (int j = base; j < c.len; ++j) {
+            const int card = c.cards[j];
+            c.Toggle(j, card, false);
+            t.Push(card);
+        }
+        c.len = base;
+        AfterTake(c, u);
+        break;
+    }
+    case TalonHome:
+    case TalonCol: {
+        u.waste = static_cast<std::uint8_t>(m_waste);
+        const int at = m.waste - 1;
+        const int card = m_talon[at];
+        u.card = static_cast<std::uint8_t>(card);
+        u.idx = m_talonIdx[at];
+        RemoveTalon(at);
+        m_waste = at;
+        if (m.kind == TalonHome) {
+            ++m_home[card / 13];
+            ++m_homeCards;
+        } else {
+            m_col[m.to].Push(card);
+        }
+        break;
+    }
+    case HomeCol: {
+        const int card = m.from * 13 + m_home[m.from] - 1;
+        --m_home[m.from];
+        --m_homeCards;
+        m_col[m.to].Push(card);
+        break;
+    }
+    case Turn:
+        m_col[m.from].FlipTop();
+        break;
+    }
+    return u;
+}
+
+void Searcher::Undo_(const IMove& m, const Undo& u)
+{
+    switch (m.kind) {
+    case ColHome: {
+        Column& c = m_col[m.from];
+        if (u.flipped) c.UnflipTop();
+        --m_home[u.card / 13];
+        --m_homeCards;
+        c.Push(u.card);
+        break;
+    }
+    case ColCol: {
+        Column& c = m_col[m.from];
+        Column& t = m_col[m.to];
+        if (u.flipped) c.UnflipTop();
+        const int base = t.len - m.count;
+        for (int j = base; j < t.len; ++j) {
+            const int card = t.cards[j];
+            t.Toggle(j, card, false);
+            c.Push(card);
+        }
+        t.len = base;
+        break;
+    }
+    case TalonHome:
+    case TalonCol:
+        if (m.kind == TalonHome) {
+            --m_home[u.card / 13];
+            --m_homeCards;
+        } else {
+            m_col[m.to].Pop();
+        }
+        InsertTalon(m.waste - 1, u.card, u.idx);
+        m_waste = u.waste;
+        break;
+    case HomeCol: {
+        m_col[m.to].Pop();
+        ++m_home[m.from];
+        ++m_homeCards;
+        break;
+    }
+    case Turn:
+        m_col[m.from].UnflipTop();
+        break;
+    }
+}
+
+Result Searcher::Run(const Position& start)
+{
+    Result result;
+    if (Won()) {
+        result.verdict = Verdict::Winnable;
+        m_limits.Finish(result);
+        return result;
+    }
+    std::vector<IMove> moves;
+    moves.reserve(1024);
+    m_table.Insert(KeyOf());
+    m_limits.Expand();
+    Generate(moves);
+    m_frames.push_back({0, static_cast<std::uint32_t>(moves.size()), 0, {}, {}});
+    bool won = false;
+    while (!m_frames.empty()) {
+        Frame& f = m_frames.back();
+        if (f.next == f.end) {
+            const IMove m = f.move;
+            const Undo u = f.undo;
+            moves.resize(f.begin);
+            m_frames.pop_back();
+            if (!m_frames.empty()) Undo_(m, u);
+            continue;
+        }
+        const IMove m = moves[f.next++];
+        const Undo u = Do(m);
+        if (Won()) {
+            m_frames.push_back({static_cast<std::uint32_t>(moves.size()), static_cast<std::uint32_t>(moves.size()),
+                                0, m, u});
+            won = true;
+            break;
+        }
+        const auto outcome = m_table.Insert(KeyOf());
+        if (outcome == KeyTable<Key128>::Outcome::Present) {
+            Undo_(m, u);
+            continue;
+        }
+        if (outcome == KeyTable<Key128>::Outcome::Full) m_limits.GiveUp();
+        if (outcome == KeyTable<Key128>::Outcome::Full || !m_limits.Expand()) break;
+        const std::uint32_t begin = static_cast<std::uint32_t>(moves.size());
+        Generate(moves);
+        m_frames.push_back({begin, static_cast<std::uint32_t>(moves.size()), begin, m, u});
+        if (moves.capacity() * sizeof(IMove) + m_frames.capacity() * sizeof(Frame) > m_stackBytes) {
+            m_limits.GiveUp();
+            break;
+        }
+    }
+    if (won) {
+        result.verdict = Verdict::Winnable;
+        result.line = LineOf(start);
+    } else if (m_frames.empty() && !m_limits.Exhausted()) {
+        result.verdict = Verdict::Lost;
+    }
+    m_limits.Finish(result);
+    return result;
+}
+
+std::vector<Move> Searcher::LineOf(const Position& start) const
+{
+    std::vector<Move> line;
+    Position p = start;
+    auto homeOf = [&p](int card) {
+        // The home that takes the card: the one its suit fills, or the first empty one for an ace.
+        for (int h = 9; h < 13; ++h) {
+            const auto& cards = p.piles[h].cards;
+            if (card % 13 == 0 ? cards.empty() : !cards.empty() && cards.back().value + 1 == card) return h;
+        }
+        return 9;
+    };
+    auto play = [&](const Move& m) {
+        line.push_back(m);
+        klondike::Apply(p, m);
+    };
+    for (std::size_t i = 1; i < m_frames.size(); ++i) {
+        const IMove& m = m_frames[i].move;
+        switch (m.kind) {
+        case ColHome: play(DragMove(2 + m.from, homeOf(p.piles[2 + m.from].cards.back().value), 1)); break;
+        case ColCol: play(DragMove(2 + m.from, 2 + m.to, m.count)); break;
+        case TalonHome:
+        case TalonCol: {
+            // Clicks until the waste holds the card on top; a whole cycle of them at most.
+            for (int n = 0; n < 2 * 52 && static_cast<int>(p.piles[1].cards.size()) != m.waste; ++n) play(StockMove());
+            const int card = p.piles[1].cards.back().value;
+            play(DragMove(1, m.kind == TalonHome ? homeOf(card) : 2 + m.to, 1));
+            break;
+        }
+        case HomeCol: {
+            const int card = m.from * 13 + [&] {
+                for (int h = 9; h < 13; ++h) {
+                    const auto& cards = p.piles[h].cards;
+                    if (!cards.empty() && cards.back().value / 13 == m.from) return static_cast<int>(cards.size()) - 1;
+                }
+                return 0;
+            }();
+            int from = 9;
+            for (int h = 9; h < 13; ++h)
+                if (!p.piles[h].cards.empty() && p.piles[h].cards.back().value == card) from = h;
+            play(DragMove(from, 2 + m.to, 1));
+            break;
+        }
+        case Turn: play(TurnMove(2 + m.from)); break;
+        }
+    }
+    return line;
+}
+
+}  // namespace
+
+Result Search(const Position& position, const Budget& budget)
+{
+    Searcher searcher(budget);
+    if (!searcher.Load(position)) {
+        // Not a table the game can deal or reach (cards twice, face-down cards above face-up
+        // ones, a home out of order): nothing is claimed.
+        Result result;
+        return result;
+    }
+    return searcher.Run(position);
+}
+
+}  // namespace solver::klondike

@@ -1,0 +1,590 @@
+#include "solver/SpiderSearch.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "solver/Search.h"
+
+// A depth-first search that carries out and undoes its moves on one compact table, with a set of
+// the positions it has met. It runs twice:
+//
+// - the first pass plays only moves that make progress (whole runs onto a card one rank higher
+//   where they do not lie on one already, or onto one of their suit; a run to an empty column only
+//   to uncover a card that is out of sequence), to find a win fast; what it misses proves nothing;
+// - the exact pass plays every move the table accepts but for these, which cannot lose a win:
+//   * positions met before are not searched again (the set holds every position of the search,
+//     so a position already met has been searched, or is being searched on the current line);
+//   * once the stock is empty the columns' order no longer matters (the moves, the runs leaving
+//     and the win treat all columns alike; only the row deal tells them apart), so positions that
+//     differ only in it are one position, and of several empty columns only the first is offered
+//     as a target;
+//   * for the same reason a whole column is not moved to an empty column once the stock is empty:
+//     that only swaps two columns;
+//   * the completed row is not part of a position: no move reads it.
+//   A search cut short (the budget, the line's length, a full set) is unknown, never lost.
+//
+// The set keys are 128-bit hashes of the columns (position-dependent random words per card and
+// height, mixed per column and summed) and of the stock's size, not exact encodings: 104 cards of
+// ten columns do not pack into 128 bits. Two positions share a key with a chance of about n^2 / 2^129
+// for n positions met (below 10^-22 for 10^8 positions); a shared key could wrongly skip a position.
+
+namespace solver::spider {
+
+namespace {
+
+constexpr int kColumns = 10;
+constexpr int kFirstColumn = 2;
+constexpr int kMaxHeight = 112;  // at most 104 cards lie in one column
+constexpr std::uint8_t kDown = 0x40;
+
+inline int CardRank(std::uint8_t c) { return (c & 0x3f) % 13; }
+inline int CardSuit(std::uint8_t c) { return (c & 0x3f) / 13; }
+inline bool IsDown(std::uint8_t c) { return (c & kDown) != 0; }
+
+std::uint64_t SplitMix(std::uint64_t& state)
+{
+    std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+inline std::uint64_t MixA(std::uint64_t x)
+{
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    return x ^ (x >> 33);
+}
+
+inline std::uint64_t MixB(std::uint64_t x)
+{
+    x ^= x >> 31;
+    x *= 0x7fb5d329728ea185ULL;
+    x ^= x >> 27;
+    x *= 0x81dadef4bc2dd44dULL;
+    return x ^ (x >> 33);
+}
+
+struct Zobrist {
+    std::uint64_t a[kMaxHeight][128];
+    std::uint64_t b[kMaxHeight][128];
+    std::uint64_t saltA[kColumns], saltB[kColumns];
+    std::uint64_t stockA[128], stockB[128];
+    Zobrist()
+    {
+        std::uint64_t s = 0x5eed5eedULL;
+        for (auto& row : a)
+            for (auto& w : row) w = SplitMix(s);
+        for (auto& row : b)
+            for (auto& w : row) w = SplitMix(s);
+        for (int c = 0; c < kColumns; ++c) saltA[c] = SplitMix(s), saltB[c] = SplitMix(s);
+        for (int n = 0; n < 128; ++n) stockA[n] = SplitMix(s), stockB[n] = SplitMix(s);
+    }
+};
+
+const Zobrist& Z()
+{
+    static const Zobrist z;
+    return z;
+}
+
+enum : std::uint8_t { kDrag, kStock, kTurn };
+
+struct SMove {
+    std::uint8_t kind = kDrag;
+    std::int8_t from = -1, to = -1;
+    std::uint8_t count = 0;
+    std::int16_t score = 0;
+};
+
+struct Undo {
+    std::uint8_t dealt = 0;       // a row: the cards dealt
+    std::uint16_t removed = 0;    // a drag: the columns whose complete run left
+    std::uint16_t flipped = 0;    // a drag: the columns whose uncovered top turned
+};
+
+class Table {
+public:
+    explicit Table(const Position& p) : m_autoFlip(p.autoFlip)
+    {
+        for (const Card& card : p.piles[0].cards) m_stock.push_back(card.value);
+        m_stockLeft = static_cast<int>(m_stock.size());
+        for (int c = 0; c < kColumns; ++c) {
+            for (const Card& card : p.piles[kFirstColumn + c].cards)
+                Push(c, static_cast<std::uint8_t>(card.value | (card.faceDown ? kDown : 0)));
+        }
+    }
+
+    bool Won() const { return m_inColumns == 0; }
+
+    Key128 Key() const
+    {
+        const Zobrist& z = Z();
+        Key128 key;
+        if (m_stockLeft == 0) {
+            for (int c = 0; c < kColumns; ++c) key.lo += MixA(m_hashA[c]), key.hi += MixB(m_hashB[c]);
+        } else {
+            for (int c = 0; c < kColumns; ++c)
+                key.lo += MixA(m_hashA[c] ^ z.saltA[c]), key.hi += MixB(m_hashB[c] ^ z.saltB[c]);
+            key.lo += z.stockA[m_stockLeft & 127];
+            key.hi += z.stockB[m_stockLeft & 127];
+        }
+        return key;
+    }
+
+    // The moves of the search, best first. 'pruned': the first pass's progress moves only.
+    void Moves(std::vector<SMove>& out, bool pruned, bool withStock = true) const
+    {
+        const std::size_t begin = out.size();
+        int runs[kColumns];
+        int firstEmpty = -1;
+        for (int c = 0; c < kColumns; ++c) {
+            runs[c] = Run(c);
+            if (m_len[c] == 0 && firstEmpty < 0) firstEmpty = c;
+        }
+        for (int s = 0; s < kColumns; ++s) {
+            const int len = m_len[s];
+            if (len == 0) continue;
+            const std::uint8_t top = m_cols[s][len - 1];
+            if (IsDown(top)) {
+                out.push_back({kTurn, static_cast<std::int8_t>(s), -1, 0, 500});
+                continue;
+            }
+            const int m = runs[s];
+            for (int k = pruned ? m : 1; k <= m; ++k) {
+                const std::uint8_t b = m_cols[s][len - k];
+                const int r = CardRank(b);
+                const bool hasUnder = len - k > 0;
+                const std::uint8_t u = hasUnder ? m_cols[s][len - k - 1] : 0;
+                const bool reveals = hasUnder && IsDown(u);
+                const bool natural = hasUnder && !IsDown(u) && CardRank(u) == r + 1;
+                const bool naturalSuit = natural && CardSuit(u) == CardSuit(b);
+                int base = k;
+                if (reveals) base += 60;
+                if (!hasUnder) base += 40;
+                if (naturalSuit) base -= 150;
+                else if (natural) base -= 40;
+                for (int t = 0; t < kColumns; ++t) {
+                    if (t == s) continue;
+                    int score = base;
+                    if (m_len[t] == 0) {
+                        if (m_stockLeft == 0 && (t != firstEmpty || !hasUnder)) continue;
+                        if (pruned && (!hasUnder || natural)) continue;
+                        score -= 60;
+                    } else {
+                        const std::uint8_t tt = m_cols[t][m_len[t] - 1];
+                        if (CardRank(tt) != r + 1) continue;
+                        const bool same = !IsDown(tt) && CardSuit(tt) == CardSuit(b);
+                        if (pruned && natural && !same) continue;
+                        if (same) {
+                            score += 100;
+                            if (CardRank(top) == 0 && runs[t] + CardRank(tt) >= 13) score += 1000;
+                        }
+                    }
+                    out.push_back({kDrag, static_cast<std::int8_t>(s), static_cast<std::int8_t>(t),
+                                   static_cast<std::uint8_t>(k), static_cast<std::int16_t>(score)});
+                }
+            }
+        }
+        if (withStock && m_stockLeft > 0) out.push_back({kStock, -1, -1, 0, -1000});
+        std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(begin), out.end(),
+                         [](const SMove& x, const SMove& y) { return x.score > y.score; });
+    }
+
+    Undo Do(const SMove& m)
+    {
+        Undo undo;
+        switch (m.kind) {
+        case kStock:
+            for (int c = 0; c < kColumns && m_stockLeft > 0; ++c) {
+                Push(c, m_stock[--m_stockLeft]);
+                ++undo.dealt;
+            }
+            break;
+        case kTurn: Flip(m.from); break;
+        default: {
+            const int s = m.from, t = m.to, k = m.count;
+            for (int i = m_len[s] - k; i < m_len[s]; ++i) Push(t, m_cols[s][i]);
+            for (int i = 0; i < k; ++i) Pop(s);
+            for (int c = 0; c < kColumns; ++c) {
+                if (!CompleteOnTop(c)) continue;
+                m_removed.push_back(m_cols[c][m_len[c] - 1]);
+                for (int i = 0; i < 13; ++i) Pop(c);
+                undo.removed |= 1u << c;
+            }
+            if (m_autoFlip) {
+                const unsigned touched = undo.removed | (1u << s);
+                for (int c = 0; c < kColumns; ++c) {
+                    if (!(touched & (1u << c)) || m_len[c] == 0 || !IsDown(m_cols[c][m_len[c] - 1])) continue;
+                    Flip(c);
+                    undo.flipped |= 1u << c;
+                }
+            }
+            break;
+        }
+        }
+        return undo;
+    }
+
+    void Undo_(const SMove& m, const Undo& undo)
+    {
+        switch (m.kind) {
+        case kStock:
+            for (int c = undo.dealt - 1; c >= 0; --c) {
+                Pop(c);
+                ++m_stockLeft;
+            }
+            break;
+        case kTurn: Flip(m.from); break;
+        default: {
+            const int s = m.from, t = m.to, k = m.count;
+            for (int c = 0; c < kColumns; ++c)
+                if (undo.flipped & (1u << c)) Flip(c);
+            for (int c = kColumns - 1; c >= 0; --c) {
+                if (!(undo.removed & (1u << c))) continue;
+                const std::uint8_t ace = m_removed.back();
+                m_removed.pop_back();
+                for (int i = 12; i >= 0; --i) Push(c, static_cast<std::uint8_t>(ace + i));
+            }
+            for (int i = m_len[t] - k; i < m_len[t]; ++i) Push(s, m_cols[t][i]);
+            for (int i = 0; i < k; ++i) Pop(t);
+            break;
+        }
+        }
+    }
+
+    int StockLeft() const { return m_stockLeft; }
+
+    // How promising the table looks, higher better: runs completed, columns emptied, cards
+    // face up, and cards lying on one a rank higher, best of their suit.
+    int Score() const
+    {
+        int score = 200 * static_cast<int>(m_removed.size());
+        for (int c = 0; c < kColumns; ++c) {
+            const int len = m_len[c];
+            if (len == 0) {
+                score += 30;
+                continue;
+            }
+            for (int i = 0; i < len; ++i) {
+                const std::uint8_t card = m_cols[c][i];
+                if (IsDown(card)) {
+                    score -= 10;
+                    continue;
+                }
+                if (i == 0) continue;
+                const std::uint8_t under = m_cols[c][i - 1];
+                if (IsDown(under) || CardRank(under) != CardRank(card) + 1) continue;
+                score += CardSuit(under) == CardSuit(card) ? 5 : 2;
+            }
+        }
+        return score;
+    }
+
+private:
+    // The cards on top of column c that move as a whole.
+    int Run(int c) const
+    {
+        const int len = m_len[c];
+        if (len == 0 || IsDown(m_cols[c][len - 1])) return 0;
+        int k = 1;
+        while (k < len) {
+            const std::uint8_t under = m_cols[c][len - k - 1], over = m_cols[c][len - k];
+            if (IsDown(under) || under != over + 1 || CardRank(under) == 0) break;
+            ++k;
+        }
+        return k;
+    }
+
+    bool CompleteOnTop(int c) const
+    {
+        const int len = m_len[c];
+        if (len < 13) return false;
+        const std::uint8_t ace = m_cols[c][len - 1];
+        if (IsDown(ace) || CardRank(ace) != 0) return false;
+        for (int k = 1; k < 13; ++k)
+            if (m_cols[c][len - 1 - k] != ace + k) return false;
+        return true;
+    }
+
+    void Push(int c, std::uint8_t card)
+    {
+        const int h = m_len[c]++;
+        m_cols[c][h] = card;
+        m_hashA[c] ^= Z().a[h][card];
+        m_hashB[c] ^= Z().b[h][card];
+        ++m_inColumns;
+    }
+    void Pop(int c)
+    {
+        const int h = --m_len[c];
+        const std::uint8_t card = m_cols[c][h];
+        m_hashA[c] ^= Z().a[h][card];
+        m_hashB[c] ^= Z().b[h][card];
+        --m_inColumns;
+    }
+    void Flip(int c)
+    {
+        const int h = m_len[c] - 1;
+        const std::uint8_t card = m_cols[c][h];
+        const std::uint8_t flipped = card ^ kDown;
+        m_cols[c][h] = flipped;
+        m_hashA[c] ^= Z().a[h][card] ^ Z().a[h][flipped];
+        m_hashB[c] ^= Z().b[h][card] ^ Z().b[h][flipped];
+    }
+
+    bool m_autoFlip;
+    std::vector<std::uint8_t> m_stock;
+    int m_stockLeft = 0;
+    std::array<std::array<std::uint8_t, kMaxHeight>, kColumns> m_cols{};
+    std::array<int, kColumns> m_len{};
+    std::array<std::uint64_t, kColumns> m_hashA{}, m_hashB{};
+    int m_inColumns = 0;
+    std::vector<std::uint8_t> m_removed;  // the aces of the runs that left, in order
+};
+
+Move ToMove(const SMove& m)
+{
+    switch (m.kind) {
+    case kStock: return StockMove();
+    case kTurn: return TurnMove(kFirstColumn + m.from);
+    default: return DragMove(kFirstColumn + m.from, kFirstColumn + m.to, m.count);
+    }
+}
+
+enum class PassEnd { Won, Exhausted, OutOfBudget };
+
+struct Frame {
+    SMove move;  // the move that led here
+    Undo undo;
+    std::size_t begin, next, end;  // this position's moves in the pool, the next one to try
+};
+
+// One depth-first pass from the table as it stands; on a win, 'line' holds the moves.
+PassEnd RunPass(Table& table, bool pruned, int maxDepth, SearchLimits& limits, KeyTable<Key128>& seen,
+                std::vector<Move>& line, bool& cut)
+{
+    std::vector<SMove> pool;
+    std::vector<Frame> frames;
+    seen.Insert(table.Key());
+    table.Moves(pool, pruned);
+    frames.push_back({SMove{}, Undo{}, 0, 0, pool.size()});
+    while (!frames.empty()) {
+        Frame& f = frames.back();
+        if (f.next == f.end) {
+            pool.resize(f.begin);
+            if (frames.size() > 1) table.Undo_(f.move, f.undo);
+            frames.pop_back();
+            continue;
+        }
+        const SMove m = pool[f.next++];
+        const Undo undo = table.Do(m);
+        if (table.Won()) {
+            line.clear();
+            for (std::size_t i = 1; i < frames.size(); ++i) line.push_back(ToMove(frames[i].move));
+            line.push_back(ToMove(m));
+            return PassEnd::Won;
+        }
+        const auto outcome = seen.Insert(table.Key());
+        if (outcome == KeyTable<Key128>::Outcome::Present) {
+            table.Undo_(m, undo);
+            continue;
+        }
+        if (outcome == KeyTable<Key128>::Outcome::Full || !limits.Expand()) {
+            limits.GiveUp();
+            return PassEnd::OutOfBudget;
+        }
+        if (static_cast<int>(frames.size()) > maxDepth) {
+            cut = true;
+            table.Undo_(m, undo);
+            continue;
+        }
+        const std::size_t begin = pool.size();
+        table.Moves(pool, pruned);
+        frames.push_back({m, undo, begin, begin, pool.size()});
+    }
+    return PassEnd::Exhausted;
+}
+
+
+// One round of the staged search: from each of the row's starting tables, a depth-first search of
+// the progress moves (no row deal) of at most 'nodes' positions, keeping the 'beam' best-looking
+// tables met; each of those deals the next row and starts the next stage. The last stage, with the
+// stock empty, looks for the win alone.
+PassEnd StagedRound(const Position& root, int beam, std::uint64_t nodes, SearchLimits& limits,
+                    KeyTable<Key128>& seen, std::vector<Move>& line, bool& capped)
+{
+    struct Candidate {
+        int score;
+        std::vector<SMove> path;
+    };
+    auto worse = [](const Candidate& x, const Candidate& y) { return x.score > y.score; };
+    std::vector<std::vector<SMove>> starts(1);
+    std::vector<SMove> pool;
+    std::vector<Frame> frames;
+    std::vector<SMove> path;
+    capped = false;
+    while (!starts.empty()) {
+        std::vector<Candidate> best;  // a heap, the worst on top
+        for (const std::vector<SMove>& start : starts) {
+            Table table(root);
+            for (const SMove& m : start) table.Do(m);
+            const bool last = table.StockLeft() == 0;
+            const std::uint64_t cap = last ? nodes * 4 : nodes;
+            std::uint64_t met = 0;
+            pool.clear();
+            frames.clear();
+            table.Moves(pool, true, false);
+            frames.push_back({SMove{}, Undo{}, 0, 0, pool.size()});
+            auto offer = [&](const SMove* extra) {
+                const int score = table.Score();
+                if (static_cast<int>(best.size()) >= beam && score <= best.front().score) {
+                    capped = true;
+                    return;
+                }
+                path = start;
+                for (std::size_t i = 1; i < frames.size(); ++i) path.push_back(frames[i].move);
+                if (extra) path.push_back(*extra);
+                if (static_cast<int>(best.size()) >= beam) {
+                    capped = true;
+                    std::pop_heap(best.begin(), best.end(), worse);
+                    best.pop_back();
+                }
+                best.push_back({score, path});
+                std::push_heap(best.begin(), best.end(), worse);
+            };
+            if (!last) offer(nullptr);
+            while (!frames.empty()) {
+                Frame& f = frames.back();
+                if (f.next < f.end && met >= cap) capped = true;
+                if (f.next == f.end || met >= cap) {
+                    pool.resize(f.begin);
+                    if (frames.size() > 1) table.Undo_(f.move, f.undo);
+                    frames.pop_back();
+                    continue;
+                }
+                const SMove m = pool[f.next++];
+                const Undo undo = table.Do(m);
+                if (table.Won()) {
+                    line.clear();
+                    for (const SMove& s : start) line.push_back(ToMove(s));
+                    for (std::size_t i = 1; i < frames.size(); ++i) line.push_back(ToMove(frames[i].move));
+                    line.push_back(ToMove(m));
+                    return PassEnd::Won;
+                }
+                const auto outcome = seen.Insert(table.Key());
+                if (outcome == KeyTable<Key128>::Outcome::Present) {
+                    table.Undo_(m, undo);
+                    continue;
+                }
+                if (outcome == KeyTable<Key128>::Outcome::Full || !limits.Expand()) return PassEnd::OutOfBudget;
+                ++met;
+                if (!last) offer(&m);
+                if (frames.size() > 1000) {
+                    capped = true;
+                    table.Undo_(m, undo);
+                    continue;
+                }
+                const std::size_t begin = pool.size();
+                table.Moves(pool, true, false);
+                frames.push_back({m, undo, begin, begin, pool.size()});
+            }
+        }
+        starts.clear();
+        std::sort(best.begin(), best.end(), [](const Candidate& x, const Candidate& y) { return x.score > y.score; });
+        for (Candidate& c : best) {
+            c.path.push_back(SMove{kStock, -1, -1, 0, 0});
+            starts.push_back(std::move(c.path));
+        }
+    }
+    return PassEnd::Exhausted;
+}
+
+}  // namespace
+
+Result Search(const Position& start, const Budget& budget, const SearchPlan& plan)
+{
+    Result result;
+    Position position = start;
+    Normalize(position);
+    const SearchLimits clock(budget);
+    if (IsWon(position)) {
+        result.verdict = Verdict::Winnable;
+        clock.Finish(result);
+        return result;
+    }
+    KeyTable<Key128> seen(budget.maxTableBytes);
+    std::uint64_t used = 0;
+
+    if (plan.firstPassShare > 0) {
+        Budget first = budget;
+        if (budget.maxMillis)
+            first.maxMillis = std::max<std::int64_t>(1, static_cast<std::int64_t>(budget.maxMillis * plan.firstPassShare));
+        if (budget.maxPositions)
+            first.maxPositions =
+                std::max<std::uint64_t>(1, static_cast<std::uint64_t>(budget.maxPositions * plan.firstPassShare));
+        else if (!budget.maxMillis)
+            first.maxPositions = 5'000'000;
+        SearchLimits limits(first);
+        PassEnd end = PassEnd::Exhausted;
+        // Rounds ever wider and deeper, each with a fresh set, until one wins or the share is spent.
+        for (int round = 0; end != PassEnd::Won && !limits.Exhausted(); ++round) {
+            const int beam = 8 << std::min(round, 12);
+            const std::uint64_t nodes = 500ull << std::min(round, 12);
+            seen.Clear();
+            bool capped = false;
+            end = StagedRound(position, beam, nodes, limits, seen, result.line, capped);
+            // A round that left nothing out would only be repeated by a wider one.
+            if (end == PassEnd::OutOfBudget || !capped) break;
+        }
+        used += limits.Positions();
+        if (end == PassEnd::Won) {
+            result.verdict = Verdict::Winnable;
+            result.positions = used;
+            result.millis = clock.Millis();
+            return result;
+        }
+        if (budget.stopRequested && budget.stopRequested()) {
+            result.positions = used;
+            result.millis = clock.Millis();
+            return result;
+        }
+        seen.Clear();
+    }
+
+    Budget exact = budget;
+    if (budget.maxMillis) {
+        const std::int64_t left = budget.maxMillis - clock.Millis();
+        if (left <= 0) {
+            result.positions = used;
+            result.millis = clock.Millis();
+            return result;
+        }
+        exact.maxMillis = left;
+    }
+    if (budget.maxPositions) {
+        if (used >= budget.maxPositions) {
+            result.positions = used;
+            result.millis = clock.Millis();
+            return result;
+        }
+        exact.maxPositions = budget.maxPositions - used;
+    }
+    SearchLimits limits(exact);
+    Table table(position);
+    bool cut = false;
+    const PassEnd end = RunPass(table, false, 4000, limits, seen, result.line, cut);
+    used += limits.Positions();
+    if (end == PassEnd::Won) result.verdict = Verdict::Winnable;
+    else if (end == PassEnd::Exhausted && !cut) result.verdict = Verdict::Lost;
+    else result.line.clear();
+    result.positions = used;
+    result.millis = clock.Millis();
+    return result;
+}
+
+}  // namespace solver::spider

@@ -1,0 +1,185 @@
+// Klondike's search: verdicts on built tables and on real deals, lines that replay to a win,
+// verdicts that agree with their neighbours, and a budget that ends in "unknown", never "lost".
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Brevanto.h"
+#include "games/Solitaire.h"
+#include "games/SolverPosition.h"
+#include "solver/Klondike.h"
+#include "tests/games/TableDriver.h"
+#include "tests/solver/KlondikeText.h"
+#include "tests/solver/SolverText.h"
+
+namespace {
+
+using solver::Budget;
+using solver::Position;
+using solver::Result;
+using solver::Verdict;
+using solvertest::KlondikeOf;
+using Table = solvertest::KlondikeText;
+
+// Every card of a suit from the ace up to (not including) 'rank', as a home's text.
+std::string HomeUpTo(int suit, int rank)
+{
+    std::string text;
+    for (int r = 0; r < rank; ++r) text += testsupport::CardText(suit * 13 + r) + " ";
+    return text;
+}
+
+// Plays the line from the start with Apply, each move one that LegalMoves offers, and tells
+// whether it ends won.
+::testing::AssertionResult ReplaysToWin(Position p, const std::vector<solver::Move>& line)
+{
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto legal = solver::klondike::LegalMoves(p);
+        if (std::find(legal.begin(), legal.end(), line[i]) == legal.end())
+            return ::testing::AssertionFailure() << "move " << i + 1 << " is not legal: " << solver::DescribeMove(p, line[i]);
+        solver::klondike::Apply(p, line[i]);
+    }
+    if (!solver::klondike::IsWon(p)) return ::testing::AssertionFailure() << "the line of " << line.size() << " moves does not win";
+    return ::testing::AssertionSuccess();
+}
+
+Budget Quick()
+{
+    Budget budget;
+    budget.maxMillis = 0;
+    budget.maxPositions = 2'000'000;
+    budget.maxTableBytes = 64u << 20;
+    return budget;
+}
+
+// A real deal of the program, with the given seed, as the solver reads it.
+Position Deal(unsigned seed, bool autoFlip = true)
+{
+    gamestest::SeamGuard seams;
+    const BOOL was = theApp.m_bAutoFlip;
+    theApp.m_bAutoFlip = autoFlip;
+    CPile::SeedShufflesFrom(seed);
+    CSolitaire view;
+    Position p = SolverPosition(view);
+    theApp.m_bAutoFlip = was;
+    return p;
+}
+
+struct VerdictCase {
+    const char* what;
+    Table table;
+    bool autoFlip;
+    Verdict verdict;
+};
+
+void PrintTo(const VerdictCase& c, std::ostream* os) { *os << c.what; }
+
+// Homes full but for the diamonds from 'rank' and the hearts' king.
+Table NearlyWon(int diamondsUpTo)
+{
+    return Table().Homes({HomeUpTo(0, 13), HomeUpTo(1, diamondsUpTo), HomeUpTo(2, 12), HomeUpTo(3, 13)});
+}
+
+// Seven columns of face-down cards under a club each, 2c to 8c: no card fits another, none goes home.
+// The 9h and the 6d lie in the stock, 6d on top, or else face down under column 1.
+Table Deadlock(bool inStock)
+{
+    return Table().Stock(inStock ? "9h 6d" : "").Columns(
+        {std::string(inStock ? "" : "9h* 6d* ") + "Ah* Ad* As* Ac* 2h* 2d* 2s* 2c", "3h* 3d* 3s* 3c", "4h* 4d* 4s* 4c",
+         "5h* 5d* 5s* 5c", "6h* 6s* 6c", "7h* 7d* 7s* 7c",
+         "8h* 8d* 8s* Kh* Qh* Jh* 10h* 9d* 10d* Jd* Qd* Kd* 9s* 10s* Js* Qs* Ks* 9c* 10c* Jc* Qc* Kc* 8c"});
+}
+
+class KlondikeVerdictTest : public testing::TestWithParam<VerdictCase> {};
+
+TEST_P(KlondikeVerdictTest, SettlesTheTableAndAWinReplays)
+{
+    const VerdictCase& c = GetParam();
+    const Position p = KlondikeOf(c.table, c.autoFlip);
+    const Result r = solver::klondike::Solve(p, Quick());
+    ASSERT_EQ(r.verdict, c.verdict) << c.what << ": " << solver::VerdictName(r.verdict);
+    if (r.verdict == Verdict::Winnable) {
+        EXPECT_TRUE(ReplaysToWin(p, r.line)) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KlondikeVerdictTest,
+    testing::Values(
+        VerdictCase{"won already", NearlyWon(13).Homes({HomeUpTo(0, 13), HomeUpTo(1, 13), HomeUpTo(2, 13), HomeUpTo(3, 13)}),
+                    true, Verdict::Winnable},
+        VerdictCase{"a king to an empty column uncovers the queen under it",
+                    NearlyWon(11).Columns({"Qd* Kh", "Kd"}), true, Verdict::Winnable},
+        VerdictCase{"the same with Auto flip off: the queen must be turned",
+                    NearlyWon(11).Columns({"Qd* Kh", "Kd"}), false, Verdict::Winnable},
+        // The waste shows Qd over Jd for ever; only a black king taken back off its home frees it.
+        VerdictCase{"won only by a king coming back off a home", NearlyWon(10).Stock("Qd Jd").Columns({"Kh", "Kd"}),
+                    true, Verdict::Winnable},
+        // Three cards a turn: the stock Jd Qd Kd always shows Kd first and Jd under Qd; Kd goes to
+        // an empty column, Qd needs a black king from home.
+        VerdictCase{"the stock's last three come up together, top last", NearlyWon(10).Stock("Jd Qd Kd").Columns({"Kh"}),
+                    true, Verdict::Winnable},
+        VerdictCase{"no move at all", Deadlock(false), true, Verdict::Lost},
+        // 9h shows above 6d on every pass, and 9h fits nowhere: 6d never reaches the 7c.
+        VerdictCase{"a card the three-card turns never bring up", Deadlock(true), true, Verdict::Lost},
+        VerdictCase{"the same with Auto flip off", Deadlock(true), false, Verdict::Lost}),
+    [](const testing::TestParamInfo<VerdictCase>& info) { return "Case" + std::to_string(info.index); });
+
+TEST(KlondikeSolverTest, RealDealsAreSettledAndEveryWinReplays)
+{
+    int winnable = 0, lost = 0;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        const Position p = Deal(seed, seed % 4 != 0);
+        const Result r = solver::klondike::Solve(p, Quick());
+        ASSERT_NE(r.verdict, Verdict::Unknown) << "seed " << seed;
+        if (r.verdict == Verdict::Winnable) {
+            ++winnable;
+            EXPECT_TRUE(ReplaysToWin(p, r.line)) << "seed " << seed;
+        } else {
+            ++lost;
+        }
+    }
+    // About four deals in five can be won: a dozen deals that all came out alike would show a fault.
+    EXPECT_GT(winnable, 0);
+    EXPECT_GT(lost, 0);
+}
+
+// The share of deals settled and the times, over the seeds KLONDIKE_FIRST to KLONDIKE_LAST
+// (default 1 to 1000) with a budget of KLONDIKE_MS milliseconds (default 10000) each; Auto flip on.
+// Run with --gtest_also_run_disabled_tests --gtest_filter='*MeasureDeals*'.
+TEST(KlondikeSolverTest, DISABLED_MeasureDeals)
+{
+    auto env = [](const char* name, long fallback) {
+        const char* text = std::getenv(name);
+        return text ? std::atol(text) : fallback;
+    };
+    const long first = env("KLONDIKE_FIRST", 1), last = env("KLONDIKE_LAST", 1000);
+    Budget budget;
+    budget.maxMillis = env("KLONDIKE_MS", 10000);
+    int counts[3] = {};
+    std::vector<double> millis;
+    for (long seed = first; seed <= last; ++seed) {
+        const Position p = Deal(static_cast<unsigned>(seed));
+        const auto start = std::chrono::steady_clock::now();
+        const Result r = solver::klondike::Solve(p, budget);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ++counts[static_cast<int>(r.verdict)];
+        millis.push_back(ms);
+        std::printf("seed %ld: %s %zu moves %llu positions %.2f ms\n", seed, solver::VerdictName(r.verdict), r.line.size(),
+                    static_cast<unsigned long long>(r.positions), ms);
+        if (r.verdict == Verdict::Winnable) {
+            EXPECT_TRUE(ReplaysToWin(p, r.line)) << "seed " << seed;
+        }
+    }
+    std::sort(millis.begin(), millis.end());
+    auto at = [&millis](double q) { return millis[static_cast<std::size_t>(q * (millis.size() - 1))]; };
+    std::printf("winnable %d lost %d unknown %d; median %.2f ms, 90th %.2f ms, 99th %.2f ms\n", counts[0], counts[1],
+                counts[2], at(0.5), at(0.9), at(0.99));
+}
+
+}  // namespace
