@@ -153,12 +153,10 @@ class Search {
 public:
     Search(const Position& position, const Budget& budget)
         : m_limits(budget),
-          m_budgetBytes(budget.maxTableBytes),
-          // The line and the moves still to try grow with the search's depth: they get an eighth of
-          // the memory bound, the table of positions the rest.
-          m_seen(budget.maxTableBytes - budget.maxTableBytes / 8)
+          m_budgetBytes(budget.maxTableBytes)
     {
         const Places places = PlacesOf(position);
+        std::fill(std::begin(m_where), std::end(m_where), kAtHome);
         m_columnPiles = places.columns;
         m_cellPiles = places.cells;
         m_homePiles = places.homes;
@@ -204,11 +202,25 @@ public:
             m_limits.Finish(result);
             return result;
         }
-        if (Dfs()) {
+        const Phase first = BestFirst();
+        if (first == Phase::Won) {
             result.verdict = Verdict::Winnable;
             result.line = m_line;
-        } else {
-            result.verdict = m_limits.Exhausted() ? Verdict::Unknown : Verdict::Lost;
+        } else if (first == Phase::Lost) {
+            result.verdict = Verdict::Lost;
+        } else if (first == Phase::Full && !m_limits.Exhausted()) {
+            // The first pass outgrew its share of memory: the depth-first search, which keeps only
+            // keys, starts afresh with the whole of it. The line and the moves still to try grow
+            // with its depth: they get an eighth of the bound, the table of positions the rest.
+            KeyTable<Key128> seen(m_budgetBytes - m_budgetBytes / 8);
+            m_seen = &seen;
+            if (Dfs()) {
+                result.verdict = Verdict::Winnable;
+                result.line = m_line;
+            } else {
+                result.verdict = m_limits.Exhausted() ? Verdict::Unknown : Verdict::Lost;
+            }
+            m_seen = nullptr;
         }
         m_limits.Finish(result);
         return result;
@@ -219,6 +231,8 @@ private:
     static constexpr int kCells = 4;
     static constexpr int kDepth = 64;
     static constexpr std::uint8_t kEmpty = 0xff;
+    static constexpr std::int16_t kInCell = 1 << 12;
+    static constexpr std::int16_t kAtHome = 1 << 13;
 
     // Internal places of a move: columns 0..7, cells 8..11, and the home as 12.
     static constexpr int kCellBase = kColumns;
@@ -226,7 +240,7 @@ private:
 
     struct Step {
         std::uint8_t from = 0, to = 0, count = 0;
-        std::uint8_t extra = 0;  // the home pile given to an ace
+        std::uint8_t extra = 0;  // a move home: the card's suit times 2, plus 1 when an ace took a home
         int score = 0;
     };
 
@@ -256,6 +270,8 @@ private:
         m_keyA -= m_hashA[c][n];
         m_keyB -= m_hashB[c][n];
         m_cards[c][n] = static_cast<std::uint8_t>(card);
+        m_where[card] = static_cast<std::int16_t>(c << 6 | n);
+        m_breaks[c][n + 1] = m_breaks[c][n] + (n > 0 && !Builds(card, m_cards[c][n - 1]));
         m_hashA[c][n + 1] = MixA(m_hashA[c][n] + 0x9e3779b97f4a7c15ULL * (card + 1));
         m_hashB[c][n + 1] = MixB(m_hashB[c][n] ^ (0xc2b2ae3d27d4eb4fULL * (card + 3)));
         m_len[c] = static_cast<std::uint8_t>(n + 1);
@@ -275,6 +291,7 @@ private:
     void PutCell(int i, int card)
     {
         m_cell[i] = static_cast<std::uint8_t>(card);
+        m_where[card] = static_cast<std::int16_t>(kInCell);
         m_keyA += CellA(card);
         m_keyB += CellB(card);
     }
@@ -311,13 +328,15 @@ private:
         if (step.to == kHome) {
             const int card = TakeFrom(step.from);
             const int suit = Suit(card);
+            step.extra = static_cast<std::uint8_t>(suit * 2);
             if (m_home[suit] == 0) {
                 // The ace takes the first empty home in table order.
                 int h = 0;
                 while (m_homeOfSuit[0] == h || m_homeOfSuit[1] == h || m_homeOfSuit[2] == h || m_homeOfSuit[3] == h) ++h;
                 m_homeOfSuit[suit] = h;
-                step.extra = 1;
+                step.extra |= 1;
             }
+            m_where[card] = kAtHome;
             ++m_home[suit];
             ++m_homeTotal;
         } else if (step.to >= kCellBase) {
@@ -325,22 +344,17 @@ private:
         } else if (step.from >= kCellBase) {
             Push(step.to, TakeCell(step.from - kCellBase));
         } else {
-            // A run: its cards keep their order.
-            const int n = m_len[step.from];
-            for (int k = n - step.count; k < n; ++k) Push(step.to, m_cards[step.from][k]);
-            for (int k = 0; k < step.count; ++k) Pop(step.from);
+            MoveRun(step.from, step.to, step.count);
         }
     }
     void Undo(const Step& step)
     {
         if (step.to == kHome) {
-            // The card that went home is the last of its suit there; find the suit by the source.
-            int suit = m_lastHomeSuit.back();
-            m_lastHomeSuit.pop_back();
+            const int suit = step.extra >> 1;
             --m_home[suit];
             --m_homeTotal;
             const int card = suit * 13 + m_home[suit];
-            if (step.extra) m_homeOfSuit[suit] = -1;
+            if (step.extra & 1) m_homeOfSuit[suit] = -1;
             if (step.from < kCellBase) Push(step.from, card);
             else PutCell(step.from - kCellBase, card);
         } else if (step.to >= kCellBase) {
@@ -350,23 +364,25 @@ private:
         } else if (step.from >= kCellBase) {
             PutCell(step.from - kCellBase, Pop(step.to));
         } else {
-            const int n = m_len[step.to];
-            for (int k = n - step.count; k < n; ++k) Push(step.from, m_cards[step.to][k]);
-            for (int k = 0; k < step.count; ++k) Pop(step.to);
+            MoveRun(step.to, step.from, step.count);
         }
     }
+    // The top 'count' cards of column 'from' onto column 'to', in their order.
+    void MoveRun(int from, int to, int count)
+    {
+        const int n = m_len[from];
+        for (int k = n - count; k < n; ++k) Push(to, m_cards[from][k]);
+        for (int k = 0; k < count; ++k) Pop(from);
+    }
+
     // Carries out the step and writes it on the line as the table takes it.
     void Play(Step& step)
     {
-        int from = step.from < kCellBase ? m_columnPiles[step.from] : m_cellPiles[step.from - kCellBase];
-        if (step.to == kHome) {
-            const int card = step.from < kCellBase ? Top(step.from) : m_cell[step.from - kCellBase];
-            m_lastHomeSuit.push_back(static_cast<std::uint8_t>(Suit(card)));
-        }
+        const int from = step.from < kCellBase ? m_columnPiles[step.from] : m_cellPiles[step.from - kCellBase];
         Do(step);
         int to;
         if (step.to == kHome) {
-            to = m_homePiles[m_homeOfSuit[m_lastHomeSuit.back()]];
+            to = m_homePiles[m_homeOfSuit[step.extra >> 1]];
         } else if (step.to >= kCellBase) {
             to = m_cellPiles[step.to - kCellBase];
         } else {
@@ -402,7 +418,26 @@ private:
         return wait <= 0 ? 80 : std::max(0, 40 - 6 * wait);
     }
 
-    int Generate(Step* out) const
+    // How promising the position is, to order the moves (never to leave one out): cards home,
+    // free cells and columns, few cards over the next card each home wants, few cards lying on
+    // a card they do not build on.
+    int Eval() const
+    {
+        int free = 0, empty = 0, breaks = 0, buried = 0;
+        for (int i = 0; i < m_cellCount; ++i) free += m_cell[i] == kEmpty;
+        for (int c = 0; c < m_columnCount; ++c) {
+            empty += m_len[c] == 0;
+            breaks += m_breaks[c][m_len[c]];
+        }
+        for (int suit = 0; suit < 4; ++suit) {
+            if (m_home[suit] == 13) continue;
+            const int where = m_where[suit * 13 + m_home[suit]];
+            if (where < kInCell) buried += m_len[where >> 6] - 1 - (where & 63);
+        }
+        return 50 * m_homeTotal + 8 * free + 10 * empty - 3 * buried - 5 * breaks;
+    }
+
+    int Generate(Step* out)
     {
         int n = 0;
         const int emptyCell = FirstEmptyCell();
@@ -459,6 +494,11 @@ private:
                 add(c, kCellBase + emptyCell, 1, score);
             }
         }
+        for (int i = 0; i < n; ++i) {
+            Do(out[i]);
+            out[i].score += 16 * Eval();
+            Undo(out[i]);
+        }
         std::stable_sort(out, out + n, [](const Step& a, const Step& b) { return a.score > b.score; });
         return n;
     }
@@ -472,7 +512,8 @@ private:
             for (int c = 0; c < m_columnCount; ++c) {
                 while (m_len[c] && SafeHome(Top(c))) {
                     Step step{static_cast<std::uint8_t>(c), kHome, 1, 0, 0};
-                    Play(step);
+                    if (m_record) Play(step);
+                    else Do(step);
                     m_forced.push_back(step);
                     ++played;
                     again = true;
@@ -481,7 +522,8 @@ private:
             for (int i = 0; i < m_cellCount; ++i) {
                 if (m_cell[i] != kEmpty && SafeHome(m_cell[i])) {
                     Step step{static_cast<std::uint8_t>(kCellBase + i), kHome, 1, 0, 0};
-                    Play(step);
+                    if (m_record) Play(step);
+                    else Do(step);
                     m_forced.push_back(step);
                     ++played;
                     again = true;
@@ -493,7 +535,8 @@ private:
     void UnplaySafe(int played)
     {
         for (; played > 0; --played) {
-            Unplay(m_forced.back());
+            if (m_record) Unplay(m_forced.back());
+            else Undo(m_forced.back());
             m_forced.pop_back();
         }
     }
@@ -512,7 +555,7 @@ private:
     {
         const int forced = PlaySafe();
         if (m_homeTotal == kDeckSize) return Entry::Won;
-        const auto outcome = m_seen.Insert(Key128{m_keyA, m_keyB});
+        const auto outcome = m_seen->Insert(Key128{m_keyA, m_keyB});
         if (outcome != KeyTable<Key128>::Outcome::Inserted || !m_limits.Expand()) {
             UnplaySafe(forced);
             if (outcome == KeyTable<Key128>::Outcome::Present) return Entry::Seen;
@@ -522,15 +565,15 @@ private:
         }
         Frame frame;
         frame.forced = forced;
-        frame.first = static_cast<int>(m_steps.size());
-        m_steps.resize(m_steps.size() + kMaxSteps);
+        frame.first = m_stepTop;
+        if (m_steps.size() < static_cast<std::size_t>(m_stepTop + kMaxSteps)) m_steps.resize(2 * m_steps.size() + kMaxSteps);
         const int n = Generate(m_steps.data() + frame.first);
-        m_steps.resize(frame.first + n);
+        m_stepTop += n;
         frame.end = frame.next = frame.first;
         frame.end += n;
         m_frames.push_back(frame);
         const std::size_t bytes = m_steps.capacity() * sizeof(Step) + m_frames.capacity() * sizeof(Frame) +
-                                  m_line.capacity() * sizeof(Move) + m_lastHomeSuit.capacity() +
+                                  m_line.capacity() * sizeof(Move) +
                                   m_forced.capacity() * sizeof(Step);
         if (bytes > m_budgetBytes / 8) m_limits.GiveUp();
         return Entry::Pushed;
@@ -550,7 +593,7 @@ private:
             if (frame.next == frame.end) {
                 // Every move of this position failed: back to the one before.
                 const int forced = frame.forced;
-                m_steps.resize(frame.first);
+                m_stepTop = frame.first;
                 m_frames.pop_back();
                 UnplaySafe(forced);
                 if (m_frames.empty()) return false;
@@ -569,11 +612,152 @@ private:
         return false;
     }
 
+    // ---- the first pass: best first, by Eval
+    //
+    // The positions met are kept whole, each with the one it came from and the move between, and
+    // the most promising one not yet expanded is expanded next. It meets the same positions by the
+    // same moves as the depth-first search below, only in another order, and so it is exact too:
+    // when no position is left to expand, none of those reachable is won. It holds far more per
+    // position, so it gets half the memory bound; past that, the depth-first search takes over.
+    struct Packed {
+        std::uint8_t len[kColumns];
+        std::uint8_t cards[kDeckSize];
+        std::uint8_t cell[kCells];
+        std::uint8_t home[4];
+        std::int8_t homeOfSuit[4];
+    };
+    struct Node {
+        Packed packed;
+        std::int32_t parent;
+        Step step;
+    };
+    enum class Phase { Won, Lost, Full };
+
+    void Pack(Packed& p) const
+    {
+        int k = 0;
+        for (int c = 0; c < kColumns; ++c) {
+            p.len[c] = m_len[c];
+            for (int i = 0; i < m_len[c]; ++i) p.cards[k++] = m_cards[c][i];
+        }
+        for (int i = 0; i < kCells; ++i) p.cell[i] = m_cell[i];
+        for (int s = 0; s < 4; ++s) {
+            p.home[s] = m_home[s];
+            p.homeOfSuit[s] = static_cast<std::int8_t>(m_homeOfSuit[s]);
+        }
+    }
+    void Unpack(const Packed& p)
+    {
+        m_keyA = m_keyB = 0;
+        m_homeTotal = 0;
+        std::fill(std::begin(m_where), std::end(m_where), kAtHome);
+        int k = 0;
+        for (int c = 0; c < kColumns; ++c) {
+            m_len[c] = 0;
+            for (int i = 0; i < p.len[c]; ++i) Push(c, p.cards[k++]);
+        }
+        for (int i = 0; i < kCells; ++i) {
+            m_cell[i] = kEmpty;
+            if (p.cell[i] != kEmpty) PutCell(i, p.cell[i]);
+        }
+        for (int s = 0; s < 4; ++s) {
+            m_home[s] = p.home[s];
+            m_homeOfSuit[s] = p.homeOfSuit[s];
+            m_homeTotal += m_home[s];
+        }
+    }
+
+    Phase BestFirst()
+    {
+        // Columns beyond the packed form's room cannot occur: the cards of all columns are at most
+        // the deck.
+        KeyTable<Key128> seen(m_budgetBytes / 4);
+        std::vector<Node> nodes;
+        // The most promising first; of equals, the newest.
+        std::vector<std::pair<std::int64_t, std::int32_t>> open;
+        const std::size_t share = m_budgetBytes / 2;
+        Packed start;
+        Pack(start);
+
+        m_record = false;
+        PlaySafe();
+        m_forced.clear();
+        auto finish = [&](std::int32_t goal) {
+            // The line: from the start, each move with the safe moves after it, as the search
+            // played them.
+            std::vector<std::int32_t> path;
+            for (std::int32_t i = goal; nodes[i].parent >= 0; i = nodes[i].parent) path.push_back(i);
+            Unpack(start);
+            m_record = true;
+            PlaySafe();
+            for (auto it = path.rbegin(); it != path.rend(); ++it) {
+                Step step = nodes[*it].step;
+                Play(step);
+                PlaySafe();
+            }
+            m_forced.clear();
+        };
+        if (m_homeTotal == kDeckSize) {
+            Unpack(start);
+            m_record = true;
+            PlaySafe();
+            m_forced.clear();
+            return Phase::Won;
+        }
+        seen.Insert(Key128{m_keyA, m_keyB});
+        nodes.push_back(Node{});
+        Pack(nodes.back().packed);
+        nodes.back().parent = -1;
+        open.emplace_back(0, 0);
+        std::vector<Step> steps(kMaxSteps);
+        while (!open.empty()) {
+            std::pop_heap(open.begin(), open.end());
+            const std::int32_t index = open.back().second;
+            open.pop_back();
+            if (!m_limits.Expand()) return Phase::Full;
+            Unpack(nodes[index].packed);
+            const int n = Generate(steps.data());
+            for (int i = 0; i < n; ++i) {
+                Step step = steps[i];
+                Do(step);
+                const int forced = PlaySafe();
+                const auto outcome = seen.Insert(Key128{m_keyA, m_keyB});
+                if (outcome == KeyTable<Key128>::Outcome::Inserted) {
+                    nodes.push_back(Node{});
+                    Node& node = nodes.back();
+                    Pack(node.packed);
+                    node.parent = index;
+                    node.step = step;
+                    const auto child = static_cast<std::int32_t>(nodes.size() - 1);
+                    if (m_homeTotal == kDeckSize) {
+                        finish(child);
+                        return Phase::Won;
+                    }
+                    open.emplace_back(static_cast<std::int64_t>(Eval()) << 32 | child, child);
+                    std::push_heap(open.begin(), open.end());
+                }
+                UnplaySafe(forced);
+                m_forced.clear();
+                Undo(step);
+                if (outcome == KeyTable<Key128>::Outcome::Full ||
+                    nodes.capacity() * sizeof(Node) + open.capacity() * sizeof(open[0]) > share) {
+                    Unpack(start);
+                    m_record = true;
+                    return Phase::Full;
+                }
+            }
+        }
+        Unpack(start);
+        m_record = true;
+        return Phase::Lost;
+    }
+
     static constexpr int kMaxSteps = 128;
 
     SearchLimits m_limits;
     std::size_t m_budgetBytes;
-    KeyTable<Key128> m_seen;
+    KeyTable<Key128>* m_seen = nullptr;  // the table of the phase under way
+    bool m_record = true;                 // whether moves go on the line as they are played
     bool m_valid = true;
     std::vector<int> m_columnPiles, m_cellPiles, m_homePiles;
     int m_columnCount = 0, m_cellCount = 0;
@@ -587,11 +771,13 @@ private:
     int m_homeOfSuit[4] = {};        // the home (0..3 in table order) each suit is built on, or -1
     int m_homeTotal = 0;
     std::uint64_t m_keyA = 0, m_keyB = 0;
+    std::int16_t m_where[kDeckSize] = {};  // column << 6 | height, or kInCell, or kAtHome
+    std::uint8_t m_breaks[kColumns][kDepth + 1] = {};  // cards not built on the card under them, per height
 
     std::vector<Frame> m_frames;
-    std::vector<Step> m_steps;
+    std::vector<Step> m_steps;  // the moves of every position on the line, [0, m_stepTop)
+    int m_stepTop = 0;
     std::vector<Step> m_forced;
-    std::vector<std::uint8_t> m_lastHomeSuit;  // the suit of each move home on the line, for undoing
     std::vector<Move> m_line;
 };
 

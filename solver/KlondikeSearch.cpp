@@ -68,6 +68,9 @@ namespace {
 constexpr int kColumns = 7;
 constexpr int kMaxColumn = 64;
 constexpr int kTurnCount = 3;
+// The positions the guessing pass may expand before the exact search takes over.
+constexpr std::uint64_t kGuessPositions = 10000;
+constexpr int kGuessRestarts = 12;
 
 std::uint64_t SplitMix(std::uint64_t& state)
 {
@@ -98,11 +101,8 @@ struct Zobrist {
                     for (auto& side : card) side = SplitMix(state);
     }
 };
-const Zobrist& Z()
-{
-    static const Zobrist zobrist;
-    return zobrist;
-}
+const Zobrist g_zobrist;
+const Zobrist& Z() { return g_zobrist; }
 
 bool IsKing(int card) { return card % 13 == 12; }
 bool Fits(int card, int onto) { return IsRed(card) != IsRed(onto) && card % 13 + 1 == onto % 13; }
@@ -163,6 +163,7 @@ struct Undo {
     std::uint8_t waste = 0;  // talon moves: the waste's size before
     std::uint8_t card = 0;   // the card that went home, or that left the talon
     std::uint8_t idx = 0;    // talon moves: the card's place in the first sequence
+    std::int8_t pending = -1;  // the column whose top came off a home just before, as it was
 };
 
 struct Frame {
@@ -182,10 +183,18 @@ public:
     bool Load(const Position& p);
     Result Run(const Position& start);
 
+    enum class PassEnd { Won, Exhausted, Spent };
+    // One depth-first search from the loaded position; 'strict' prunes on a guess, which may lose
+    // wins but never claims one that is not there. Comes back to the loaded position unless won.
+    PassEnd Pass(bool strict, std::uint64_t maxPositions);
+
 private:
     bool Won() const { return m_homeCards == 52; }
     Key128 KeyOf() const;
     void Generate(std::vector<IMove>& out) const;
+    void GeneratePending(std::vector<IMove>& out) const;
+    // The waste sizes at which clicks alone bring a card to the waste's top, in the clicks' order.
+    int Reach(std::array<std::uint8_t, 64>& reach) const;
     Undo Do(const IMove& m);
     void Undo_(const IMove& m, const Undo& u);
     void AfterTake(Column& c, Undo& u)
@@ -230,6 +239,18 @@ private:
     int m_waste = 0;
     std::uint64_t m_mask = 0;
     bool m_autoFlip = true;
+    // The column that a card back off a home has just been laid on, or -1 (see rule 4).
+    int m_pending = -1;
+    bool m_strict = false;
+    bool m_shuffle = false;
+    mutable std::uint64_t m_random = 0x853c49e6748fea9bULL;
+    std::uint64_t NextRandom() const
+    {
+        m_random ^= m_random << 13;
+        m_random ^= m_random >> 7;
+        m_random ^= m_random << 17;
+        return m_random;
+    }
 
     std::vector<Frame> m_frames;
 };
@@ -305,11 +326,17 @@ Key128 Searcher::KeyOf() const
     const std::uint64_t homes = static_cast<std::uint64_t>(m_home[0] | m_home[1] << 4 | m_home[2] << 8 | m_home[3] << 12);
     key.lo += Mix(m_mask ^ (static_cast<std::uint64_t>(waste) << 56));
     key.hi += Mix((homes << 40) ^ Mix(m_mask + static_cast<std::uint64_t>(waste)));
+    // A position with a card just back off a home offers fewer moves than the same without.
+    if (m_pending >= 0) key.lo += Mix(m_col[m_pending].h1 ^ 0x70656e64696e67ULL);
     return key;
 }
 
 void Searcher::Generate(std::vector<IMove>& out) const
 {
+    if (m_pending >= 0) {
+        GeneratePending(out);
+        return;
+    }
     // Forced moves first: a face-down top turned, an ace or a two whose ace is home sent home.
     for (int c = 0; c < kColumns; ++c) {
         const Column& col = m_col[c];
@@ -337,6 +364,15 @@ void Searcher::Generate(std::vector<IMove>& out) const
         return Fits(card, t.Top());
     };
 
+    // Each group of moves below is tried in the order given; a restart of the guessing pass tries
+    // each group in an order of its own.
+    std::size_t group = out.size();
+    auto endGroup = [&] {
+        if (m_shuffle) {
+            for (std::size_t i = out.size(); i > group + 1; --i) std::swap(out[i - 1], out[group + NextRandom() % (i - group)]);
+        }
+        group = out.size();
+    };
     // Cards home.
     for (int c = 0; c < kColumns; ++c) {
         const Column& col = m_col[c];
@@ -345,27 +381,25 @@ void Searcher::Generate(std::vector<IMove>& out) const
     }
     // The cards clicks can bring to the waste's top, in the order the clicks bring them.
     std::array<std::uint8_t, 64> reach{};
-    int reached = 0;
-    {
-        std::array<bool, 53> seen{};
-        int w = m_waste;
-        while (m_talonLen > 0 && !seen[w]) {
-            seen[w] = true;
-            if (w > 0) reach[reached++] = static_cast<std::uint8_t>(w);
-            w = w < m_talonLen ? std::min(w + kTurnCount, m_talonLen) : 0;
-        }
-    }
+    const int reached = Reach(reach);
     for (int i = 0; i < reached; ++i) {
         const int w = reach[i];
         const int card = m_talon[w - 1];
         if (m_home[card / 13] == card % 13)
             out.push_back({TalonHome, 0, 0, 1, static_cast<std::uint8_t>(w)});
     }
-    // Column runs that uncover a face-down card or empty their column.
+    endGroup();
+    // Column runs that uncover a face-down card or empty their column. The guessing pass empties
+    // a column only for a king that waits for one, on face-down cards or in the talon.
+    bool kingWaits = !m_strict;
+    for (int c = 0; c < kColumns && !kingWaits; ++c)
+        kingWaits = m_col[c].hidden > 0 && m_col[c].TopUp() && IsKing(m_col[c].cards[m_col[c].hidden]);
+    for (int i = 0; i < m_talonLen && !kingWaits; ++i) kingWaits = IsKing(m_talon[i]);
     for (int c = 0; c < kColumns; ++c) {
         const Column& col = m_col[c];
         if (col.len == 0 || col.len == col.hidden) continue;
         const int i = col.hidden;
+        if (i == 0 && !kingWaits) continue;
         if (i == 0 && m_col[c].len > 0 && IsKing(col.cards[0])) {
             // A king at the bottom: moving its run to an empty column changes nothing.
             for (int t = 0; t < kColumns; ++t)
@@ -379,6 +413,7 @@ void Searcher::Generate(std::vector<IMove>& out) const
                 out.push_back({ColCol, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(t),
                                static_cast<std::uint8_t>(col.len - i), 0});
     }
+    endGroup();
     // Waste cards onto columns.
     for (int i = 0; i < reached; ++i) {
         const int w = reach[i];
@@ -386,17 +421,23 @@ void Searcher::Generate(std::vector<IMove>& out) const
         for (int t = 0; t < kColumns; ++t)
             if (fitsColumn(card, t)) out.push_back({TalonCol, 0, static_cast<std::uint8_t>(t), 1, static_cast<std::uint8_t>(w)});
     }
+    endGroup();
     // The other column runs: lifted from above the lowest face-up card.
     for (int c = 0; c < kColumns; ++c) {
         const Column& col = m_col[c];
-        for (int i = col.hidden + 1; i < col.len; ++i)
+        for (int i = col.hidden + 1; i < col.len; ++i) {
+            // The guessing pass splits a run only to send the card it uncovers home.
+            const int under = col.cards[i - 1];
+            if (m_strict && m_home[under / 13] != under % 13) continue;
             for (int t = 0; t < kColumns; ++t)
                 if (t != c && fitsColumn(col.cards[i], t))
                     out.push_back({ColCol, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(t),
                                    static_cast<std::uint8_t>(col.len - i), 0});
+        }
     }
-    // Cards back off the homes, threes and up.
-    for (int s = 0; s < 4; ++s) {
+    endGroup();
+    // Cards back off the homes, threes and up; the guessing pass leaves them there.
+    for (int s = 0; s < 4 && !m_strict; ++s) {
         if (m_home[s] < 3) continue;
         const int card = s * 13 + m_home[s] - 1;
         for (int t = 0; t < kColumns; ++t)
@@ -404,9 +445,56 @@ void Searcher::Generate(std::vector<IMove>& out) const
     }
 }
 
+int Searcher::Reach(std::array<std::uint8_t, 64>& reach) const
+{
+    int reached = 0;
+    std::array<bool, 53> seen{};
+    int w = m_waste;
+    while (m_talonLen > 0 && !seen[w]) {
+        seen[w] = true;
+        if (w > 0) reach[reached++] = static_cast<std::uint8_t>(w);
+        w = w < m_talonLen ? std::min(w + kTurnCount, m_talonLen) : 0;
+    }
+    return reached;
+}
+
+void Searcher::GeneratePending(std::vector<IMove>& out) const
+{
+    // Something goes onto the card just back off the home, or the run under it moves with it.
+    const int x = m_pending;
+    const int onto = m_col[x].Top();
+    for (int c = 0; c < kColumns; ++c) {
+        const Column& col = m_col[c];
+        if (c == x) {
+            for (int i = col.hidden; i + 1 < col.len; ++i)
+                for (int t = 0; t < kColumns; ++t) {
+                    if (t == x) continue;
+                    const bool takes = m_col[t].len == 0 ? IsKing(col.cards[i]) && i > 0 : Fits(col.cards[i], m_col[t].Top());
+                    if (takes)
+                        out.push_back({ColCol, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(t),
+                                       static_cast<std::uint8_t>(col.len - i), 0});
+                }
+            continue;
+        }
+        for (int i = col.hidden; i < col.len; ++i)
+            if (Fits(col.cards[i], onto))
+                out.push_back({ColCol, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(x),
+                               static_cast<std::uint8_t>(col.len - i), 0});
+    }
+    std::array<std::uint8_t, 64> reach{};
+    const int reached = Reach(reach);
+    for (int i = 0; i < reached; ++i)
+        if (Fits(m_talon[reach[i] - 1], onto)) out.push_back({TalonCol, 0, static_cast<std::uint8_t>(x), 1, reach[i]});
+    for (int s = 0; s < 4; ++s)
+        if (m_home[s] >= 3 && Fits(s * 13 + m_home[s] - 1, onto))
+            out.push_back({HomeCol, static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(x), 1, 0});
+}
+
 Undo Searcher::Do(const IMove& m)
 {
     Undo u;
+    u.pending = static_cast<std::int8_t>(m_pending);
+    m_pending = m.kind == HomeCol ? m.to : -1;
     switch (m.kind) {
     case ColHome: {
         Column& c = m_col[m.from];
@@ -463,6 +551,7 @@ Undo Searcher::Do(const IMove& m)
 
 void Searcher::Undo_(const IMove& m, const Undo& u)
 {
+    m_pending = u.pending;
     switch (m.kind) {
     case ColHome: {
         Column& c = m_col[m.from];
@@ -508,21 +597,19 @@ void Searcher::Undo_(const IMove& m, const Undo& u)
     }
 }
 
-Result Searcher::Run(const Position& start)
+Searcher::PassEnd Searcher::Pass(bool strict, std::uint64_t maxPositions)
 {
-    Result result;
-    if (Won()) {
-        result.verdict = Verdict::Winnable;
-        m_limits.Finish(result);
-        return result;
-    }
+    m_strict = strict;
+    m_table.Clear();
+    m_frames.clear();
     std::vector<IMove> moves;
     moves.reserve(1024);
     m_table.Insert(KeyOf());
-    m_limits.Expand();
+    std::uint64_t expanded = 1;
+    if (!m_limits.Expand()) return PassEnd::Spent;
     Generate(moves);
     m_frames.push_back({0, static_cast<std::uint32_t>(moves.size()), 0, {}, {}});
-    bool won = false;
+    bool spent = false;
     while (!m_frames.empty()) {
         Frame& f = m_frames.back();
         if (f.next == f.end) {
@@ -538,28 +625,66 @@ Result Searcher::Run(const Position& start)
         if (Won()) {
             m_frames.push_back({static_cast<std::uint32_t>(moves.size()), static_cast<std::uint32_t>(moves.size()),
                                 0, m, u});
-            won = true;
-            break;
+            return PassEnd::Won;
         }
         const auto outcome = m_table.Insert(KeyOf());
         if (outcome == KeyTable<Key128>::Outcome::Present) {
             Undo_(m, u);
             continue;
         }
-        if (outcome == KeyTable<Key128>::Outcome::Full) m_limits.GiveUp();
-        if (outcome == KeyTable<Key128>::Outcome::Full || !m_limits.Expand()) break;
         const std::uint32_t begin = static_cast<std::uint32_t>(moves.size());
-        Generate(moves);
-        m_frames.push_back({begin, static_cast<std::uint32_t>(moves.size()), begin, m, u});
-        if (moves.capacity() * sizeof(IMove) + m_frames.capacity() * sizeof(Frame) > m_stackBytes) {
-            m_limits.GiveUp();
+        m_frames.push_back({begin, begin, begin, m, u});
+        // A full table or stack cannot keep the exact search sound: it gives up. The guessing pass
+        // only ends early.
+        if (outcome == KeyTable<Key128>::Outcome::Full ||
+            moves.capacity() * sizeof(IMove) + m_frames.capacity() * sizeof(Frame) > m_stackBytes) {
+            if (!strict) m_limits.GiveUp();
+            spent = true;
             break;
         }
+        if (++expanded > maxPositions || !m_limits.Expand()) {
+            spent = true;
+            break;
+        }
+        Generate(moves);
+        m_frames.back().end = static_cast<std::uint32_t>(moves.size());
     }
-    if (won) {
+    if (!spent) return PassEnd::Exhausted;
+    // Back to the loaded position.
+    while (m_frames.size() > 1) {
+        Undo_(m_frames.back().move, m_frames.back().undo);
+        m_frames.pop_back();
+    }
+    m_frames.clear();
+    return PassEnd::Spent;
+}
+
+Result Searcher::Run(const Position& start)
+{
+    Result result;
+    PassEnd end = PassEnd::Spent;
+    if (Won()) {
+        end = PassEnd::Won;
+        m_frames.clear();
+    } else {
+        // First a short search that prunes on a guess: most deals that can be won are won there
+        // quickly. It settles nothing when it finds no win; the exact search follows.
+        // Restarts with fresh orders and growing allowances: a bad early choice in one order
+        // buries the win under a subtree too big to search, and another order often avoids it.
+        std::uint64_t allowance = kGuessPositions;
+        for (int restart = 0; restart < kGuessRestarts && !m_limits.Exhausted(); ++restart) {
+            m_shuffle = restart > 0;
+            end = Pass(true, allowance);
+            if (end != PassEnd::Spent) break;
+            allowance += allowance / 2;
+        }
+        m_shuffle = false;
+        if (end != PassEnd::Won && !m_limits.Exhausted()) end = Pass(false, ~std::uint64_t{0});
+    }
+    if (end == PassEnd::Won) {
         result.verdict = Verdict::Winnable;
         result.line = LineOf(start);
-    } else if (m_frames.empty() && !m_limits.Exhausted()) {
+    } else if (end == PassEnd::Exhausted && !m_strict) {
         result.verdict = Verdict::Lost;
     }
     m_limits.Finish(result);

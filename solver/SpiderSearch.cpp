@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "solver/Search.h"
@@ -11,8 +13,9 @@
 // the positions it has met. It runs twice:
 //
 // - the first pass plays only moves that make progress (whole runs onto a card one rank higher
-//   where they do not lie on one already, or onto one of their suit; a run to an empty column only
-//   to uncover a card that is out of sequence), to find a win fast; what it misses proves nothing;
+//   where they do not lie on one already, or onto one of their suit; a whole run to an empty column
+//   unless it is the whole column and no complete run waits for a drop), to find a win fast; what
+//   it misses proves nothing;
 // - the exact pass plays every move the table accepts but for these, which cannot lose a win:
 //   * positions met before are not searched again (the set holds every position of the search,
 //     so a position already met has been searched, or is being searched on the current line);
@@ -20,8 +23,8 @@
 //     and the win treat all columns alike; only the row deal tells them apart), so positions that
 //     differ only in it are one position, and of several empty columns only the first is offered
 //     as a target;
-//   * for the same reason a whole column is not moved to an empty column once the stock is empty:
-//     that only swaps two columns;
+//   * for the same reason a whole column is not moved to an empty column once the stock is empty,
+//     unless a complete run waits for a drop to leave: that only swaps two columns;
 //   * the completed row is not part of a position: no move reads it.
 //   A search cut short (the budget, the line's length, a full set) is unknown, never lost.
 //
@@ -136,15 +139,29 @@ public:
         return key;
     }
 
+    // A key that tells the columns apart whatever the stock: for positions along one line.
+    Key128 OrderedKey() const
+    {
+        const Zobrist& z = Z();
+        Key128 key;
+        for (int c = 0; c < kColumns; ++c)
+            key.lo += MixA(m_hashA[c] ^ z.saltA[c]), key.hi += MixB(m_hashB[c] ^ z.saltB[c]);
+        key.lo += z.stockA[m_stockLeft & 127];
+        key.hi += z.stockB[m_stockLeft & 127];
+        return key;
+    }
+
     // The moves of the search, best first. 'pruned': the first pass's progress moves only.
     void Moves(std::vector<SMove>& out, bool pruned, bool withStock = true) const
     {
         const std::size_t begin = out.size();
         int runs[kColumns];
         int firstEmpty = -1;
+        bool waiting = false;  // a complete run lies on a column, to leave at the next drop
         for (int c = 0; c < kColumns; ++c) {
             runs[c] = Run(c);
             if (m_len[c] == 0 && firstEmpty < 0) firstEmpty = c;
+            waiting = waiting || CompleteOnTop(c);
         }
         for (int s = 0; s < kColumns; ++s) {
             const int len = m_len[s];
@@ -172,8 +189,8 @@ public:
                     if (t == s) continue;
                     int score = base;
                     if (m_len[t] == 0) {
-                        if (m_stockLeft == 0 && (t != firstEmpty || !hasUnder)) continue;
-                        if (pruned && (!hasUnder || natural)) continue;
+                        if (m_stockLeft == 0 && (t != firstEmpty || (!hasUnder && !waiting))) continue;
+                        if (pruned && !hasUnder && !waiting) continue;
                         score -= 60;
                     } else {
                         const std::uint8_t tt = m_cols[t][m_len[t] - 1];
@@ -258,6 +275,14 @@ public:
     }
 
     int StockLeft() const { return m_stockLeft; }
+    // Column c's cards as a plain pile, for comparing with the plain rules.
+    std::vector<Card> Column(int c) const
+    {
+        std::vector<Card> cards;
+        for (int i = 0; i < m_len[c]; ++i)
+            cards.push_back({static_cast<std::uint8_t>(m_cols[c][i] & 0x3f), IsDown(m_cols[c][i])});
+        return cards;
+    }
 
     // How promising the table looks, higher better: runs completed, columns emptied, cards
     // face up, and cards lying on one a rank higher, best of their suit.
@@ -267,7 +292,7 @@ public:
         for (int c = 0; c < kColumns; ++c) {
             const int len = m_len[c];
             if (len == 0) {
-                score += 30;
+                score += 50;
                 continue;
             }
             for (int i = 0; i < len; ++i) {
@@ -300,6 +325,7 @@ private:
         return k;
     }
 
+public:
     bool CompleteOnTop(int c) const
     {
         const int len = m_len[c];
@@ -311,6 +337,7 @@ private:
         return true;
     }
 
+private:
     void Push(int c, std::uint8_t card)
     {
         const int h = m_len[c]++;
@@ -504,7 +531,130 @@ PassEnd StagedRound(const Position& root, int beam, std::uint64_t nodes, SearchL
     return PassEnd::Exhausted;
 }
 
+SMove FromMove(const Move& move)
+{
+    SMove m;
+    m.kind = move.kind == MoveKind::Stock ? kStock : move.kind == MoveKind::Turn ? kTurn : kDrag;
+    m.from = static_cast<std::int8_t>(move.from - kFirstColumn);
+    m.to = static_cast<std::int8_t>(move.to - kFirstColumn);
+    m.count = static_cast<std::uint8_t>(move.count);
+    return m;
+}
+
+// A winning line without its detours: from each position on it, the move (of all the table accepts)
+// that reaches the latest position further on, or the win. The search's lines wander, each round's
+// depth-first passes leaving their side trips in. The shorter line is replayed with the plain rules
+// before it is taken, so that a key shared by chance cannot spoil it.
+std::vector<Move> Shorten(const Position& start, const std::vector<Move>& line)
+{
+    Table table(start);
+    std::vector<Key128> keys{table.OrderedKey()};
+    for (const Move& m : line) {
+        table.Do(FromMove(m));
+        keys.push_back(table.OrderedKey());
+    }
+    std::unordered_map<std::uint64_t, std::size_t> last;  // the latest place of each key on the line
+    for (std::size_t j = 0; j < keys.size(); ++j) last[keys[j].lo] = j;
+    Table at(start);
+    std::vector<Move> out;
+    std::vector<SMove> moves;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        moves.clear();
+        at.Moves(moves, false);
+        std::size_t bestJ = i + 1;
+        SMove best = FromMove(line[i]);
+        bool won = false;
+        for (const SMove& m : moves) {
+            const Undo undo = at.Do(m);
+            if (at.Won()) {
+                best = m;
+                won = true;
+                at.Undo_(m, undo);
+                break;
+            }
+            const Key128 key = at.OrderedKey();
+            at.Undo_(m, undo);
+            const auto found = last.find(key.lo);
+            if (found != last.end() && found->second > bestJ && keys[found->second] == key) {
+                bestJ = found->second;
+                best = m;
+            }
+        }
+        at.Do(best);
+        out.push_back(ToMove(best));
+        if (won) break;
+        i = bestJ;
+    }
+    Position p = start;
+    for (const Move& m : out) {
+        const std::vector<Move> legal = LegalMoves(p);
+        if (std::find(legal.begin(), legal.end(), m) == legal.end()) return line;
+        Apply(p, m);
+    }
+    return IsWon(p) && out.size() <= line.size() ? out : line;
+}
+
+// What the table differs in from the plain position, or "" when it agrees.
+std::string Differs(const Table& table, const Position& p)
+{
+    if (table.StockLeft() != static_cast<int>(p.piles[0].cards.size())) return "the stock";
+    for (int c = 0; c < kColumns; ++c)
+        if (table.Column(c) != p.piles[kFirstColumn + c].cards) return "column " + std::to_string(c + 1);
+    return "";
+}
+
 }  // namespace
+
+std::string CheckTable(const Position& start, const std::vector<Move>& line)
+{
+    Position p = start;
+    Normalize(p);
+    Table table(p);
+    const Key128 startKey = table.Key();
+    std::vector<std::pair<SMove, Undo>> done;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const std::string at = "move " + std::to_string(i + 1) + ": ";
+        std::vector<SMove> moves;
+        table.Moves(moves, false);
+        const std::vector<Move> legal = LegalMoves(p);
+        std::vector<Move> offered;
+        for (const SMove& m : moves) offered.push_back(ToMove(m));
+        for (const Move& m : offered)
+            if (std::find(legal.begin(), legal.end(), m) == legal.end())
+                return at + "the search offers " + DescribeMove(p, m) + ", which the table refuses";
+        // What the search leaves out must be one of the drops onto empty columns it may leave out.
+        bool waiting = false;
+        int firstEmpty = -1;
+        for (int c = 0; c < kColumns; ++c) {
+            waiting = waiting || table.CompleteOnTop(c);
+            if (p.piles[kFirstColumn + c].cards.empty() && firstEmpty < 0) firstEmpty = kFirstColumn + c;
+        }
+        for (const Move& m : legal) {
+            if (std::find(offered.begin(), offered.end(), m) != offered.end()) continue;
+            const bool mayLeave = m.kind == MoveKind::Drag && p.piles[0].cards.empty() &&
+                                  p.piles[m.to].cards.empty() &&
+                                  (m.to != firstEmpty ||
+                                   (!waiting && m.count == static_cast<int>(p.piles[m.from].cards.size())));
+            if (!mayLeave) return at + "the search leaves out " + DescribeMove(p, m);
+        }
+        const Move& move = line[i];
+        const SMove m = FromMove(move);
+        done.push_back({m, table.Do(m)});
+        Apply(p, move);
+        if (const std::string d = Differs(table, p); !d.empty()) return at + d + " differs after it";
+        if (table.Won() != IsWon(p)) return at + "the win differs";
+    }
+    while (!done.empty()) {
+        table.Undo_(done.back().first, done.back().second);
+        done.pop_back();
+    }
+    Position first = start;
+    Normalize(first);
+    if (const std::string d = Differs(table, first); !d.empty()) return "undone: " + d + " differs";
+    if (!(table.Key() == startKey)) return "undone: the key differs";
+    return "";
+}
 
 Result Search(const Position& start, const Budget& budget, const SearchPlan& plan)
 {
@@ -544,6 +694,7 @@ Result Search(const Position& start, const Budget& budget, const SearchPlan& pla
         used += limits.Positions();
         if (end == PassEnd::Won) {
             result.verdict = Verdict::Winnable;
+            result.line = Shorten(position, result.line);
             result.positions = used;
             result.millis = clock.Millis();
             return result;
@@ -577,9 +728,12 @@ Result Search(const Position& start, const Budget& budget, const SearchPlan& pla
     SearchLimits limits(exact);
     Table table(position);
     bool cut = false;
-    const PassEnd end = RunPass(table, false, 4000, limits, seen, result.line, cut);
+    const PassEnd end = RunPass(table, false, 100000, limits, seen, result.line, cut);
     used += limits.Positions();
-    if (end == PassEnd::Won) result.verdict = Verdict::Winnable;
+    if (end == PassEnd::Won) {
+        result.verdict = Verdict::Winnable;
+        result.line = Shorten(position, result.line);
+    }
     else if (end == PassEnd::Exhausted && !cut) result.verdict = Verdict::Lost;
     else result.line.clear();
     result.positions = used;

@@ -1,5 +1,8 @@
 #pragma once
 // The search for a winning Spider line, over a compact table of its own.
+#include <string>
+#include <vector>
+
 #include "solver/Solver.h"
 
 namespace solver::spider {
@@ -11,5 +14,12 @@ struct SearchPlan {
 };
 
 Result Search(const Position& position, const Budget& budget, const SearchPlan& plan = {});
+
+// For the tests: plays the line (legal moves) on the search's own table beside Apply, checking at
+// every step that the exact search offers every move the table accepts but those it may leave out
+// (drops onto an empty column that only mirror another once the stock is empty), and nothing else,
+// and that both agree after the move; then undoes it all and checks the table and its key are back
+// where they began. "" when all agree, else what differed first.
+std::string CheckTable(const Position& start, const std::vector<Move>& line);
 
 }  // namespace solver::spider

@@ -28,7 +28,9 @@ TEST(FreecellMeasureTest, DISABLED_ThousandSeededDeals)
     std::vector<double> times;
     int counts[3] = {};
     int withinSecond = 0;
-    for (unsigned seed = 1; seed <= deals; ++seed) {
+    const char* first = std::getenv("FREECELL_FIRST");
+    const unsigned from = first ? static_cast<unsigned>(std::atoi(first)) : 1;
+    for (unsigned seed = from; seed < from + deals; ++seed) {
         CPile::SeedShufflesFrom(seed);
         CFreecell view;
         const solver::Position deal = SolverPosition(view);

@@ -130,24 +130,126 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"the same with Auto flip off", Deadlock(true), false, Verdict::Lost}),
     [](const testing::TestParamInfo<VerdictCase>& info) { return "Case" + std::to_string(info.index); });
 
+// Deals that the search settles in well under a second each, Auto flip on or off.
+const unsigned kQuickSeeds[] = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 20};
+
 TEST(KlondikeSolverTest, RealDealsAreSettledAndEveryWinReplays)
 {
     int winnable = 0, lost = 0;
-    for (unsigned seed = 1; seed <= 12; ++seed) {
-        const Position p = Deal(seed, seed % 4 != 0);
-        const Result r = solver::klondike::Solve(p, Quick());
-        ASSERT_NE(r.verdict, Verdict::Unknown) << "seed " << seed;
-        if (r.verdict == Verdict::Winnable) {
-            ++winnable;
-            EXPECT_TRUE(ReplaysToWin(p, r.line)) << "seed " << seed;
-        } else {
-            ++lost;
+    for (const unsigned seed : kQuickSeeds) {
+        for (const bool autoFlip : {true, false}) {
+            const Position p = Deal(seed, autoFlip);
+            const Result r = solver::klondike::Solve(p, Quick());
+            ASSERT_NE(r.verdict, Verdict::Unknown) << "seed " << seed << " auto flip " << autoFlip;
+            if (r.verdict == Verdict::Winnable) {
+                ++winnable;
+                EXPECT_TRUE(ReplaysToWin(p, r.line)) << "seed " << seed << " auto flip " << autoFlip;
+            } else {
+                ++lost;
+            }
+            EXPECT_GT(r.positions, 0u);
         }
     }
-    // About four deals in five can be won: a dozen deals that all came out alike would show a fault.
-    EXPECT_GT(winnable, 0);
+    // About four deals in five can be won: a set of deals that all came out alike would show a fault.
+    EXPECT_GT(winnable, lost);
     EXPECT_GT(lost, 0);
 }
+
+TEST(KlondikeSolverTest, AutoFlipDoesNotChangeWhetherADealCanBeWon)
+{
+    // Turning a card is a move of its own with Auto flip off, but it is always there to play.
+    for (const unsigned seed : kQuickSeeds) {
+        const Result on = solver::klondike::Solve(Deal(seed, true), Quick());
+        const Result off = solver::klondike::Solve(Deal(seed, false), Quick());
+        EXPECT_EQ(on.verdict, off.verdict) << "seed " << seed;
+    }
+}
+
+// From a position the search calls winnable, the first move of its line leads to a position it
+// calls winnable again; from one it calls lost, every move the table accepts leads to a lost one.
+TEST(KlondikeSolverTest, VerdictsAgreeWithTheirNeighbours)
+{
+    int lostChecked = 0, winnableChecked = 0;
+    for (const unsigned seed : kQuickSeeds) {
+        Position p = Deal(seed);
+        Result r = solver::klondike::Solve(p, Quick());
+        if (r.verdict == Verdict::Lost) {
+            // Two levels of the full tree of moves, moves back off the homes and all.
+            for (const auto& m : solver::klondike::LegalMoves(p)) {
+                Position child = p;
+                solver::klondike::Apply(child, m);
+                EXPECT_EQ(solver::klondike::Solve(child, Quick()).verdict, Verdict::Lost)
+                    << "seed " << seed << ": " << solver::DescribeMove(p, m);
+                for (const auto& m2 : solver::klondike::LegalMoves(child)) {
+                    Position grandchild = child;
+                    solver::klondike::Apply(grandchild, m2);
+                    EXPECT_EQ(solver::klondike::Solve(grandchild, Quick()).verdict, Verdict::Lost)
+                        << "seed " << seed << ": " << solver::DescribeMove(p, m) << ", " << solver::DescribeMove(child, m2);
+                    ++lostChecked;
+                }
+            }
+            continue;
+        }
+        ASSERT_EQ(r.verdict, Verdict::Winnable) << "seed " << seed;
+        // Every seventh position along the line, solved afresh.
+        for (std::size_t step = 0; step < r.line.size(); step += 7) {
+            Position at = p;
+            for (std::size_t i = 0; i < step; ++i) solver::klondike::Apply(at, r.line[i]);
+            const Result again = solver::klondike::Solve(at, Quick());
+            ASSERT_EQ(again.verdict, Verdict::Winnable) << "seed " << seed << " after " << step << " moves";
+            if (again.line.empty()) continue;
+            Position next = at;
+            solver::klondike::Apply(next, again.line.front());
+            const Result after = solver::klondike::Solve(next, Quick());
+            EXPECT_EQ(after.verdict, Verdict::Winnable) << "seed " << seed << " after " << step << " moves";
+            EXPECT_TRUE(ReplaysToWin(next, after.line)) << "seed " << seed << " after " << step << " moves";
+            ++winnableChecked;
+        }
+    }
+    EXPECT_GT(lostChecked, 0);
+    EXPECT_GT(winnableChecked, 0);
+}
+
+struct BudgetCase {
+    const char* what;
+    unsigned seed;
+    Budget budget;
+};
+
+void PrintTo(const BudgetCase& c, std::ostream* os) { *os << c.what; }
+
+Budget Limited(std::uint64_t positions, std::int64_t millis, std::size_t bytes, bool stop = false)
+{
+    Budget budget;
+    budget.maxPositions = positions;
+    budget.maxMillis = millis;
+    budget.maxTableBytes = bytes;
+    if (stop) budget.stopRequested = [] { return true; };
+    return budget;
+}
+
+class KlondikeBudgetTest : public testing::TestWithParam<BudgetCase> {};
+
+// Seed 20 is lost and seed 3 winnable, each after some thousands of positions (the unlimited runs
+// above settle them): a budget spent before that says unknown, never lost.
+TEST_P(KlondikeBudgetTest, ASpentBudgetIsUnknownNeverLost)
+{
+    const BudgetCase& c = GetParam();
+    const Position p = Deal(c.seed);
+    ASSERT_NE(solver::klondike::Solve(p, Quick()).verdict, Verdict::Unknown) << c.what;
+    const Result r = solver::klondike::Solve(p, c.budget);
+    EXPECT_EQ(r.verdict, Verdict::Unknown) << c.what;
+    EXPECT_TRUE(r.line.empty()) << c.what;
+    if (c.budget.maxPositions) EXPECT_LE(r.positions, c.budget.maxPositions + 1) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KlondikeBudgetTest,
+    testing::Values(BudgetCase{"positions, lost deal", 20, Limited(500, 0, 64u << 20)},
+                    BudgetCase{"positions, winnable deal", 3, Limited(500, 0, 64u << 20)},
+                    BudgetCase{"a table too small for the lost deal", 20, Limited(0, 0, 16u << 10)},
+                    BudgetCase{"a stop request", 20, Limited(0, 0, 64u << 20, true)}),
+    [](const testing::TestParamInfo<BudgetCase>& info) { return "Case" + std::to_string(info.index); });
 
 // The share of deals settled and the times, over the seeds KLONDIKE_FIRST to KLONDIKE_LAST
 // (default 1 to 1000) with a budget of KLONDIKE_MS milliseconds (default 10000) each; Auto flip on.
