@@ -1,10 +1,8 @@
 // The solvers on the first deals of fixed seeds, one benchmark per game (Spider with 1, 2 and 4
-// suits) and seed, and on a Klondike deal half played along its own winning line. Each search
+// suits) and seed, and on Klondike deals half played along their own winning lines. Each search
 // has the command line's budget of 10 s; the counters give its verdict (0 winnable, 1 lost,
 // 2 unknown), the positions it expanded and the length of its line.
 #include <benchmark/benchmark.h>
-
-#include <random>
 
 #include "app/SolveCommand.h"
 #include "res/resource.h"
@@ -36,22 +34,17 @@ void SolveDeal(benchmark::State& state, UINT game, int suits)
     Report(state, result);
 }
 
-// A Klondike deal advanced by half of its winning line, or, for a deal the search does not win,
-// by 30 seeded random moves: the position a player asks about in the middle of a game.
+// A Klondike deal advanced by half of its own winning line: the position a player asks about in
+// the middle of a game. The seeds are deals the search wins.
 void SolveHalfPlayedKlondike(benchmark::State& state)
 {
     solver::Position position = FirstDealPosition(ID_VIEW_KLONDIKE, static_cast<unsigned>(state.range(0)));
     const solver::Result whole = solver::Solve(position, BenchBudget());
-    if (whole.verdict == solver::Verdict::Winnable) {
-        for (std::size_t i = 0; i < whole.line.size() / 2; ++i) solver::Apply(position, whole.line[i]);
-    } else {
-        std::mt19937 rng(static_cast<unsigned>(state.range(0)));
-        for (int i = 0; i < 30; ++i) {
-            const auto moves = solver::LegalMoves(position);
-            if (moves.empty()) break;
-            solver::Apply(position, moves[rng() % moves.size()]);
-        }
+    if (whole.verdict != solver::Verdict::Winnable) {
+        state.SkipWithError("the deal is not won within the budget");
+        return;
     }
+    for (std::size_t i = 0; i < whole.line.size() / 2; ++i) solver::Apply(position, whole.line[i]);
     solver::Result result;
     for (auto _ : state) {
         result = solver::Solve(position, BenchBudget());
@@ -74,6 +67,6 @@ BENCHMARK_CAPTURE(SolveDeal, Spider1, ID_VIEW_SPIDER, 1)->Apply(Seeds);
 BENCHMARK_CAPTURE(SolveDeal, Spider2, ID_VIEW_SPIDER, 2)->Apply(Seeds);
 BENCHMARK_CAPTURE(SolveDeal, Spider4, ID_VIEW_SPIDER, 4)->Apply(Seeds);
 BENCHMARK_CAPTURE(SolveDeal, Freecell, ID_VIEW_FREECELL, 1)->Apply(Seeds);
-BENCHMARK(SolveHalfPlayedKlondike)->Apply(Seeds);
+BENCHMARK(SolveHalfPlayedKlondike)->Arg(3)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
