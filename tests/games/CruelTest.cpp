@@ -545,7 +545,7 @@ TEST_F(CruelTest, TheLastCardHomeEndsTheDeal)
 // Seeds are cheap: deal until the solver wins one within a short budget, then play its line with
 // Auto flip off, where pressing a face-down card to turn it is a move of its own. Home moves are
 // double-clicks, column moves drags, redeals presses on the deal place; the table is checked
-// after each. The won deal takes the time bonus and enters the Cruel hi-score table under the
+// after each, and a redeal empties the undo list. The won deal takes the time bonus and enters the Cruel hi-score table under the
 // name typed.
 TEST_F(CruelTest, WinsASeededDealAndEntersTheHiScores)
 {
@@ -559,12 +559,12 @@ TEST_F(CruelTest, WinsASeededDealAndEntersTheHiScores)
 
     platform::testing::SetTickCount(kStartTick);
     CMouseMoves mouse(V());
-    EXPECT_TRUE(PlaySolverLine(
-        V(), mouse, line,
-        [&](std::size_t i) {
-            if (i + 1 == line.size()) platform::testing::SetTickCount(kStartTick + 60500);
-        },
-        true));
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (i + 1 == line.size()) platform::testing::SetTickCount(kStartTick + 60500);
+        ASSERT_TRUE(PlaySolverLine(V(), mouse, {line[i]}, {}, true)) << "move " << i + 1;
+        // A redeal starts the undo list afresh.
+        if (line[i].kind == solver::MoveKind::Redeal) ASSERT_TRUE(V().m_undo.empty()) << "move " << i + 1;
+    }
     const int turns = CountMoves(line, solver::MoveKind::Turn);
 
     EXPECT_TRUE(V().m_gameOver);
