@@ -46,12 +46,8 @@ std::string Env(const char* name)
 CBrevantoApp::CBrevantoApp() = default;
 CBrevantoApp::~CBrevantoApp() = default;
 
-BOOL CBrevantoApp::InitInstance()
+std::string CBrevantoApp::ChooseDataFolder() const
 {
-    // The socket layer has nothing to set up on this platform, and nothing uses sockets.
-    SetRegistryKey("Tolvenhal");
-    LoadStdProfileSettings(0);
-
     DataDirSources sources;
     sources.m_scoresDir = m_options.m_scoresDir;
     sources.m_programPath = ProgramPath(m_pszHelpFilePath);
@@ -60,9 +56,19 @@ BOOL CBrevantoApp::InitInstance()
 #endif
     sources.m_xdgDataHome = Env("XDG_DATA_HOME");
     sources.m_home = Env("HOME");
-    m_dataDir = ChooseDataDir(sources, FolderIsWritable);
+    return ChooseDataDir(sources, FolderIsWritable);
+}
+
+BOOL CBrevantoApp::InitInstance()
+{
+    // The socket layer has nothing to set up on this platform, and nothing uses sockets.
+    SetRegistryKey("Tolvenhal");
+    LoadStdProfileSettings(0);
+
+    m_dataDir = ChooseDataFolder();
 
     LoadScores();
+    LoadStats();
     if (!LoadCardImages()) {
         AfxMessageBox("The card images could not be loaded.");
         return FALSE;
@@ -87,6 +93,7 @@ BOOL CBrevantoApp::InitInstance()
         m_pMainWnd->ShowWindow(TRUE);
         m_pMainWnd->UpdateWindow();
     }
+    if (!m_statsNote.empty()) SetStatusText(m_statsNote);
     return TRUE;
 }
 
@@ -94,7 +101,10 @@ int CBrevantoApp::ExitInstance()
 {
     // The tables are emptied, never saved: the file is written only when a hi score is recorded.
     for (auto& table : m_hiScoreTables) table.DeleteEntries();
-    return CWinApp::ExitInstance();
+    // The views go with the frame here, and a deal still in progress is counted as they go.
+    const int code = CWinApp::ExitInstance();
+    m_stats.Close();
+    return code;
 }
 
 void CBrevantoApp::SetStatusText(const std::string& text)

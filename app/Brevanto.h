@@ -8,6 +8,9 @@
 #include "platform/App.h"
 #include "platform/Gdi.h"
 #include "scores/HiScoreDlg.h"
+#include "scores/StatsKeeper.h"
+
+class CCardgame;
 
 class CBrevantoApp : public CWinApp {
 public:
@@ -26,6 +29,7 @@ public:
     CHiScoreDlg m_hiScoreTables[5];  // Klondike, Cruel, Golf, Spider, Freecell
     BOOL m_bAutoFlip = TRUE;
     std::string m_dataDir;           // the score file's folder, ending in "/"
+    CStatsKeeper m_stats;            // every game's statistics, in "Stats.dat" beside the scores
 
     BOOL InitInstance() override;
     int ExitInstance() override;
@@ -45,6 +49,15 @@ public:
     void LoadScores();
     void SaveScores();
 
+    // Opens the statistics in the score folder; what goes wrong with them is said in the status line.
+    void LoadStats();
+    // The statistics dialog (the S key on the table).
+    void OnStats();
+    // --stats: prints the statistics of the score folder on standard output; the exit status.
+    int PrintStats();
+    // The statistics row of a table's deal: its game, and Spider's by the suits dealt.
+    static int StatsRowOfTable(const CCardgame& table);
+
     void OnAppAbout();
     void OnAutoFlip();
     void OnUpdateAutoFlip(CCmdUI* ui);
@@ -52,7 +65,11 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The score folder as the command line and the program's place choose it.
+    std::string ChooseDataFolder() const;
+
     std::string m_lastStatus;
+    std::string m_statsNote;  // said before the status line existed: said again once it does
     StartupOptions m_options;
 };
 

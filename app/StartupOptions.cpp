@@ -96,7 +96,11 @@ StartupOptions ParseStartupOptions(const std::vector<std::string>& args,
             o.m_action = StartupOptions::Action::Version;
             return o;
         }
-        if (arg == "--seed") {
+        if (arg == "--stats") {
+            // The other options still count: --scores-dir says whose statistics.
+            if (inlineValue) return Refused("option --stats takes no value");
+            o.m_action = StartupOptions::Action::Stats;
+        } else if (arg == "--seed") {
             std::string v;
             unsigned seed = 0;
             if (!value(&v)) return Refused("option --seed needs a number");
@@ -162,6 +166,7 @@ StartupOptions ParseStartupOptions(const std::vector<std::string>& args,
         if (o.m_budgetMs) return Refused("option --budget needs --solve");
         if (o.m_deals) return Refused("option --deals needs --solve");
     } else {
+        if (o.m_action == StartupOptions::Action::Stats) return Refused("options --solve and --stats go separately");
         if (!o.m_seed) return Refused("option --solve needs --seed N");
         if (!o.m_fileName.empty()) return Refused("option --solve opens no file: " + o.m_fileName);
         if (o.m_suits && o.m_firstGame != GameIdFromName("spider")) return Refused("option --suits is for --game spider");
@@ -185,6 +190,7 @@ std::string UsageText(const std::function<bool(UINT)>& isPlayable)
            "                     the game shown first (klondike when absent)\n"
            "  --seed N           seed the shuffles of this run with N, N+1, ... (reproducible deals)\n"
            "  --scores-dir DIR   the folder of Scores.dat for this run\n"
+           "  --stats            print the statistics of every game and exit\n"
            "  --solve            solve the first deal of --seed N, print the verdict and the winning\n"
            "                     moves, and exit: 0 winnable, 1 lost, 3 unknown (no window opens)\n"
            "  --suits 1|2|4      with --solve: Spider's suits (1 when absent)\n"

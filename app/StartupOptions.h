@@ -10,7 +10,7 @@
 #include "platform/Types.h"
 
 struct StartupOptions {
-    enum class Action { Run, Help, Version, UsageError };
+    enum class Action { Run, Help, Version, UsageError, Stats };
     Action m_action = Action::Run;
     std::string m_error;                  // why the command line was refused (UsageError)
     std::optional<unsigned> m_seed;       // --seed N: the first shuffle's seed

@@ -29,6 +29,10 @@ int main(int argc, char** argv)
     case StartupOptions::Action::UsageError:
         std::cerr << "brevanto: " << options.m_error << "\n\n" << UsageText(GameIsPlayable);
         return 2;
+    case StartupOptions::Action::Stats:
+        // No window: the statistics of the score folder this run would use.
+        theApp.SetStartupOptions(options);
+        return theApp.PrintStats();
     case StartupOptions::Action::Run:
         break;
     }

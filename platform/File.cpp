@@ -10,6 +10,8 @@
 #include <system_error>
 #include <thread>
 
+#include <stdio.h>  // renameat2
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -91,7 +93,7 @@ std::int64_t StatModifiedNs(const struct stat& st)
 
 }  // namespace
 
-ReadStatus ReadFileBytes(const std::string& path, std::vector<unsigned char>* data)
+ReadStatus ReadFileBytes(const std::string& path, std::vector<unsigned char>* data, std::size_t limit)
 {
     data->clear();
     Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
@@ -109,6 +111,10 @@ ReadStatus ReadFileBytes(const std::string& path, std::vector<unsigned char>* da
         }
         if (n == 0) break;
         bytes.insert(bytes.end(), buffer, buffer + n);
+        if (bytes.size() > limit) {
+            bytes.resize(limit + 1);
+            break;
+        }
     }
     data->swap(bytes);
     return ReadStatus::Read;
@@ -216,6 +222,25 @@ std::int64_t NowNs()
 }
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+std::string MoveAside(const std::string& path, const std::string& suffix)
+{
+    constexpr int kMostTries = 1000;
+    for (int n = 1; n <= kMostTries; ++n) {
+        const std::string name = path + suffix + (n == 1 ? std::string() : "." + std::to_string(n));
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return name;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) return {};
+        // A file system without the exclusive rename: a link can only be made to a free name.
+        if (::link(path.c_str(), name.c_str()) == 0) {
+            if (::unlink(path.c_str()) == 0) return name;
+            ::unlink(name.c_str());
+            return {};
+        }
+        if (errno != EEXIST) return {};
+    }
+    return {};
+}
 
 CFileLock::CFileLock(const std::string& lockPath, int timeoutMs)
 {

@@ -18,8 +18,11 @@ enum class ReadStatus {
     Failed,   // something is there but could not be read whole (not readable, a folder, an I/O error)
 };
 
-// Reads the whole of a regular file; data is empty unless the result is Read.
-ReadStatus ReadFileBytes(const std::string& path, std::vector<unsigned char>* data);
+// Reads the whole of a regular file; data is empty unless the result is Read. With a limit, the
+// reading stops once more than limit bytes are in: a larger file reads as limit + 1 bytes, so
+// that the caller can refuse it without holding all of it.
+ReadStatus ReadFileBytes(const std::string& path, std::vector<unsigned char>* data,
+                         std::size_t limit = static_cast<std::size_t>(-1));
 
 // Replaces the file's contents with data: the bytes go to a temporary file beside it named
 // path + ".XXXXXX", are flushed to disk, and the temporary replaces the file in one rename. A
@@ -53,6 +56,11 @@ std::vector<LeftoverFile> FindLeftoverTemporaries(const std::string& path);
 std::int64_t ModifiedNs(const std::string& path);  // 0 when there is no such file
 std::int64_t NowNs();
 bool RemoveFile(const std::string& path);
+
+// Gives the file (or whatever stands at path) the name path + suffix, or, when something of that
+// name is there already, path + suffix + ".2", ".3", ...: nothing that is there is ever replaced.
+// Returns the new name, or "" when it could not be moved.
+std::string MoveAside(const std::string& path, const std::string& suffix);
 
 // An exclusive lock held through a lock file, for as long as the object lives: the other
 // programs that take the same lock wait until it is released, and the system releases it when

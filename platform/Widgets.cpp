@@ -115,6 +115,7 @@ bool ClientWidget::DeliverKey(const QKeyEvent* event)
     case Qt::Key_Escape: vk = VK_ESCAPE; break;
     case Qt::Key_Space: vk = VK_SPACE; break;
     case Qt::Key_Period: vk = VK_OEM_PERIOD; break;
+    case Qt::Key_S: vk = 'S'; break;  // the statistics
     default: return false;
     }
     const Qt::KeyboardModifiers mods = event->modifiers();

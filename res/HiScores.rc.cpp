@@ -1,4 +1,5 @@
-// The hi-score dialogs: the list with its Reset button, and the name prompt.
+// The hi-score dialogs: the list with its Reset button, and the name prompt; and the statistics
+// of every game, a list with a Reset button of its own.
 #include "platform/Dialog.h"
 #include "platform/Wnd.h"
 #include "res/ResourceParts.h"
@@ -27,5 +28,16 @@ void AddHiScoreResources(ResourceScript& script)
                                    SS_CENTER | WS_GROUP},
                                   {ControlKind::DefPushButton, IDOK, "OK", 67, 48, 50, 14,
                                    BS_DEFPUSHBUTTON | WS_TABSTOP},
+                              }});
+
+    // One row a game, Spider by suit count; the list comes first in tab order, so the arrow keys
+    // move through the rows as soon as it opens.
+    script.dialogs.push_back({IDD_STATS, "Statistics", 404, 112, "MS Sans Serif", 8,
+                              {
+                                  {ControlKind::ListView, IDC_STATS_LIST, "", 7, 7, 390, 76,
+                                   WS_BORDER | WS_TABSTOP | LVS_REPORT},
+                                  {ControlKind::DefPushButton, IDOK, "OK", 347, 91, 50, 14,
+                                   BS_DEFPUSHBUTTON | WS_TABSTOP},
+                                  {ControlKind::PushButton, IDC_RESET, "Reset", 7, 91, 50, 14, WS_TABSTOP},
                               }});
 }

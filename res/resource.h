@@ -10,6 +10,7 @@
 #define IDD_HISCORES 130
 #define IDD_HISCORE_NAME 131
 #define IDD_SPIDER_SETTINGS 132
+#define IDD_STATS 133
 
 // Controls.
 #define IDC_ABOUT_WEB 1005
@@ -20,6 +21,7 @@
 #define IDC_ONE_SUIT 1006
 #define IDC_TWO_SUITS 1007
 #define IDC_FOUR_SUITS 1008
+#define IDC_STATS_LIST 1009
 
 // Commands of the View menu, in game table order.
 #define ID_VIEW_KLONDIKE 32771

@@ -9,16 +9,20 @@
 
 #include "solver/Search.h"
 
-// A depth-first search that carries out and undoes its moves on one compact table, with a set of
-// the positions it has met. It runs twice:
+// The search carries out and undoes its moves on one compact table, with a set of the positions
+// it has met. It runs in two passes:
 //
-// - the first pass plays only moves that make progress (whole runs onto a card one rank higher
+// - the first pass looks for a win fast, row by row: from each starting table of a row, a
+//   depth-first search of the moves that make progress (whole runs onto a card one rank higher
 //   where they do not lie on one already, or onto one of their suit; a whole run to an empty column
-//   unless it is the whole column and no complete run waits for a drop), to find a win fast; what
-//   it misses proves nothing;
-// - the exact pass plays every move the table accepts but for these, which cannot lose a win:
-//   * positions met before are not searched again (the set holds every position of the search,
-//     so a position already met has been searched, or is being searched on the current line);
+//   unless it is the whole column and no complete run waits for a drop; no row deal) keeps the
+//   best-looking tables it meets, and each of those deals the next row. Rounds grow ever wider,
+//   two ways of judging a table taking turns. What this pass misses proves nothing;
+// - the exact pass, a depth-first search, plays every move the table accepts but for these, which
+//   cannot lose a win:
+//   * positions met before are not searched again (the set holds every position of the pass, so
+//     a position already met has been searched, or is being searched on the current line, or was
+//     cut off by the line's length, which makes the pass's end unknown);
 //   * once the stock is empty the columns' order no longer matters (the moves, the runs leaving
 //     and the win treat all columns alike; only the row deal tells them apart), so positions that
 //     differ only in it are one position, and of several empty columns only the first is offered
@@ -46,31 +50,21 @@ inline int CardRank(std::uint8_t c) { return (c & 0x3f) % 13; }
 inline int CardSuit(std::uint8_t c) { return (c & 0x3f) / 13; }
 inline bool IsDown(std::uint8_t c) { return (c & kDown) != 0; }
 
+// A 64-bit finalizer of shifts and odd multipliers; other constants make an unrelated mix.
+template <int S1, std::uint64_t M1, int S2, std::uint64_t M2, int S3>
+inline std::uint64_t Mix(std::uint64_t x)
+{
+    x = (x ^ (x >> S1)) * M1;
+    x = (x ^ (x >> S2)) * M2;
+    return x ^ (x >> S3);
+}
+
 std::uint64_t SplitMix(std::uint64_t& state)
 {
-    std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
+    return Mix<30, 0xbf58476d1ce4e5b9ULL, 27, 0x94d049bb133111ebULL, 31>(state += 0x9e3779b97f4a7c15ULL);
 }
-
-inline std::uint64_t MixA(std::uint64_t x)
-{
-    x ^= x >> 33;
-    x *= 0xff51afd7ed558ccdULL;
-    x ^= x >> 33;
-    x *= 0xc4ceb9fe1a85ec53ULL;
-    return x ^ (x >> 33);
-}
-
-inline std::uint64_t MixB(std::uint64_t x)
-{
-    x ^= x >> 31;
-    x *= 0x7fb5d329728ea185ULL;
-    x ^= x >> 27;
-    x *= 0x81dadef4bc2dd44dULL;
-    return x ^ (x >> 33);
-}
+inline std::uint64_t MixA(std::uint64_t x) { return Mix<33, 0xff51afd7ed558ccdULL, 33, 0xc4ceb9fe1a85ec53ULL, 33>(x); }
+inline std::uint64_t MixB(std::uint64_t x) { return Mix<31, 0x7fb5d329728ea185ULL, 27, 0x81dadef4bc2dd44dULL, 33>(x); }
 
 struct Zobrist {
     std::uint64_t a[kMaxHeight][128];
@@ -96,6 +90,11 @@ const Zobrist& Z()
 }
 
 enum : std::uint8_t { kDrag, kStock, kTurn };
+
+// What a table's look is made of, for the first pass's choice of the tables to go on from.
+struct Weights {
+    int completed, empty, faceDown, suitLink, rankLink;
+};
 
 struct SMove {
     std::uint8_t kind = kDrag;
@@ -158,10 +157,12 @@ public:
         int runs[kColumns];
         int firstEmpty = -1;
         bool waiting = false;  // a complete run lies on a column, to leave at the next drop
+        unsigned onRank[14] = {};  // the columns whose top card has rank r, face up or not; [13] empty
         for (int c = 0; c < kColumns; ++c) {
             runs[c] = Run(c);
             if (m_len[c] == 0 && firstEmpty < 0) firstEmpty = c;
             waiting = waiting || CompleteOnTop(c);
+            onRank[m_len[c] ? CardRank(m_cols[c][m_len[c] - 1]) : 13] |= 1u << c;
         }
         for (int s = 0; s < kColumns; ++s) {
             const int len = m_len[s];
@@ -185,8 +186,9 @@ public:
                 if (!hasUnder) base += 40;
                 if (naturalSuit) base -= 150;
                 else if (natural) base -= 40;
+                const unsigned targets = ((r < 12 ? onRank[r + 1] : 0u) | onRank[13]) & ~(1u << s);
                 for (int t = 0; t < kColumns; ++t) {
-                    if (t == s) continue;
+                    if (!(targets & (1u << t))) continue;
                     int score = base;
                     if (m_len[t] == 0) {
                         if (m_stockLeft == 0 && (t != firstEmpty || (!hasUnder && !waiting))) continue;
@@ -208,8 +210,13 @@ public:
             }
         }
         if (withStock && m_stockLeft > 0) out.push_back({kStock, -1, -1, 0, -1000});
-        std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(begin), out.end(),
-                         [](const SMove& x, const SMove& y) { return x.score > y.score; });
+        // Best first, ties in the order made: an insertion sort, the lists being short.
+        for (std::size_t i = begin + 1; i < out.size(); ++i) {
+            const SMove m = out[i];
+            std::size_t j = i;
+            for (; j > begin && out[j - 1].score < m.score; --j) out[j] = out[j - 1];
+            out[j] = m;
+        }
     }
 
     Undo Do(const SMove& m)
@@ -286,25 +293,25 @@ public:
 
     // How promising the table looks, higher better: runs completed, columns emptied, cards
     // face up, and cards lying on one a rank higher, best of their suit.
-    int Score() const
+    int Score(const Weights& w) const
     {
-        int score = 200 * static_cast<int>(m_removed.size());
+        int score = w.completed * static_cast<int>(m_removed.size());
         for (int c = 0; c < kColumns; ++c) {
             const int len = m_len[c];
             if (len == 0) {
-                score += 50;
+                score += w.empty;
                 continue;
             }
             for (int i = 0; i < len; ++i) {
                 const std::uint8_t card = m_cols[c][i];
                 if (IsDown(card)) {
-                    score -= 10;
+                    score -= w.faceDown;
                     continue;
                 }
                 if (i == 0) continue;
                 const std::uint8_t under = m_cols[c][i - 1];
                 if (IsDown(under) || CardRank(under) != CardRank(card) + 1) continue;
-                score += CardSuit(under) == CardSuit(card) ? 5 : 2;
+                score += CardSuit(under) == CardSuit(card) ? w.suitLink : w.rankLink;
             }
         }
         return score;
@@ -386,64 +393,80 @@ Move ToMove(const SMove& m)
 enum class PassEnd { Won, Exhausted, OutOfBudget };
 
 struct Frame {
-    SMove move;  // the move that led here
-    Undo undo;
+    Undo undo;                     // of the move that led here, the last of the path
     std::size_t begin, next, end;  // this position's moves in the pool, the next one to try
 };
 
-// One depth-first pass from the table as it stands; on a win, 'line' holds the moves.
-PassEnd RunPass(Table& table, bool pruned, int maxDepth, SearchLimits& limits, KeyTable<Key128>& seen,
-                std::vector<Move>& line, bool& cut)
+// What a depth-first walk plays and how far it goes.
+struct Walk {
+    bool pruned = false;      // the first pass's progress moves only
+    bool withStock = true;    // row deals too
+    std::uint64_t cap = 0;    // at most this many new positions; 0: no bound
+    std::size_t maxDepth = 0;  // the longest line searched
+};
+
+// A depth-first walk from the table as it stands, each new position put in 'seen' and shown to
+// 'visit' with the moves that lead there from the start ('path'). On a win, 'path' holds the line.
+// 'cut' tells that the walk left positions out (its cap, its depth).
+template <class Visit>
+PassEnd DepthFirst(Table& table, const Walk& walk, SearchLimits& limits, KeyTable<Key128>& seen,
+                   std::vector<SMove>& path, bool& cut, Visit&& visit)
 {
+    const std::size_t root = path.size();
     std::vector<SMove> pool;
     std::vector<Frame> frames;
-    seen.Insert(table.Key());
-    table.Moves(pool, pruned);
-    frames.push_back({SMove{}, Undo{}, 0, 0, pool.size()});
+    std::uint64_t met = 0;
+    table.Moves(pool, walk.pruned, walk.withStock);
+    frames.push_back({Undo{}, 0, 0, pool.size()});
     while (!frames.empty()) {
         Frame& f = frames.back();
-        if (f.next == f.end) {
+        if (f.next < f.end && walk.cap && met >= walk.cap) cut = true;
+        if (f.next == f.end || (walk.cap && met >= walk.cap)) {
             pool.resize(f.begin);
-            if (frames.size() > 1) table.Undo_(f.move, f.undo);
+            if (frames.size() > 1) {
+                table.Undo_(path.back(), f.undo);
+                path.pop_back();
+            }
             frames.pop_back();
             continue;
         }
         const SMove m = pool[f.next++];
         const Undo undo = table.Do(m);
-        if (table.Won()) {
-            line.clear();
-            for (std::size_t i = 1; i < frames.size(); ++i) line.push_back(ToMove(frames[i].move));
-            line.push_back(ToMove(m));
-            return PassEnd::Won;
-        }
+        path.push_back(m);
+        if (table.Won()) return PassEnd::Won;
         const auto outcome = seen.Insert(table.Key());
-        if (outcome == KeyTable<Key128>::Outcome::Present) {
-            table.Undo_(m, undo);
-            continue;
-        }
         if (outcome == KeyTable<Key128>::Outcome::Full || !limits.Expand()) {
-            limits.GiveUp();
+            if (outcome == KeyTable<Key128>::Outcome::Full) limits.GiveUp();
             return PassEnd::OutOfBudget;
         }
-        if (static_cast<int>(frames.size()) > maxDepth) {
-            cut = true;
+        if (outcome == KeyTable<Key128>::Outcome::Present || path.size() - root > walk.maxDepth) {
+            if (outcome == KeyTable<Key128>::Outcome::Inserted) cut = true;
             table.Undo_(m, undo);
+            path.pop_back();
             continue;
         }
+        ++met;
+        visit(path);
         const std::size_t begin = pool.size();
-        table.Moves(pool, pruned);
-        frames.push_back({m, undo, begin, begin, pool.size()});
+        table.Moves(pool, walk.pruned, walk.withStock);
+        frames.push_back({undo, begin, begin, pool.size()});
     }
     return PassEnd::Exhausted;
 }
 
+std::vector<Move> ToMoves(const std::vector<SMove>& path)
+{
+    std::vector<Move> line;
+    for (const SMove& m : path) line.push_back(ToMove(m));
+    return line;
+}
 
 // One round of the staged search: from each of the row's starting tables, a depth-first search of
 // the progress moves (no row deal) of at most 'nodes' positions, keeping the 'beam' best-looking
 // tables met; each of those deals the next row and starts the next stage. The last stage, with the
 // stock empty, looks for the win alone.
-PassEnd StagedRound(const Position& root, int beam, std::uint64_t nodes, SearchLimits& limits,
-                    KeyTable<Key128>& seen, std::vector<Move>& line, bool& capped)
+PassEnd StagedRound(const Position& root, int beam, std::uint64_t nodes, const Weights& weights,
+                    SearchLimits& limits, KeyTable<Key128>& seen, std::vector<Move>& line, bool& capped)
 {
     struct Candidate {
         int score;
@@ -451,8 +474,6 @@ PassEnd StagedRound(const Position& root, int beam, std::uint64_t nodes, SearchL
     };
     auto worse = [](const Candidate& x, const Candidate& y) { return x.score > y.score; };
     std::vector<std::vector<SMove>> starts(1);
-    std::vector<SMove> pool;
-    std::vector<Frame> frames;
     std::vector<SMove> path;
     capped = false;
     while (!starts.empty()) {
@@ -461,65 +482,24 @@ PassEnd StagedRound(const Position& root, int beam, std::uint64_t nodes, SearchL
             Table table(root);
             for (const SMove& m : start) table.Do(m);
             const bool last = table.StockLeft() == 0;
-            const std::uint64_t cap = last ? nodes * 4 : nodes;
-            std::uint64_t met = 0;
-            pool.clear();
-            frames.clear();
-            table.Moves(pool, true, false);
-            frames.push_back({SMove{}, Undo{}, 0, 0, pool.size()});
-            auto offer = [&](const SMove* extra) {
-                const int score = table.Score();
-                if (static_cast<int>(best.size()) >= beam && score <= best.front().score) {
-                    capped = true;
-                    return;
-                }
-                path = start;
-                for (std::size_t i = 1; i < frames.size(); ++i) path.push_back(frames[i].move);
-                if (extra) path.push_back(*extra);
+            auto offer = [&](const std::vector<SMove>& way) {
+                if (last) return;
+                const int score = table.Score(weights);
                 if (static_cast<int>(best.size()) >= beam) {
                     capped = true;
+                    if (score <= best.front().score) return;
                     std::pop_heap(best.begin(), best.end(), worse);
                     best.pop_back();
                 }
-                best.push_back({score, path});
+                best.push_back({score, way});
                 std::push_heap(best.begin(), best.end(), worse);
             };
-            if (!last) offer(nullptr);
-            while (!frames.empty()) {
-                Frame& f = frames.back();
-                if (f.next < f.end && met >= cap) capped = true;
-                if (f.next == f.end || met >= cap) {
-                    pool.resize(f.begin);
-                    if (frames.size() > 1) table.Undo_(f.move, f.undo);
-                    frames.pop_back();
-                    continue;
-                }
-                const SMove m = pool[f.next++];
-                const Undo undo = table.Do(m);
-                if (table.Won()) {
-                    line.clear();
-                    for (const SMove& s : start) line.push_back(ToMove(s));
-                    for (std::size_t i = 1; i < frames.size(); ++i) line.push_back(ToMove(frames[i].move));
-                    line.push_back(ToMove(m));
-                    return PassEnd::Won;
-                }
-                const auto outcome = seen.Insert(table.Key());
-                if (outcome == KeyTable<Key128>::Outcome::Present) {
-                    table.Undo_(m, undo);
-                    continue;
-                }
-                if (outcome == KeyTable<Key128>::Outcome::Full || !limits.Expand()) return PassEnd::OutOfBudget;
-                ++met;
-                if (!last) offer(&m);
-                if (frames.size() > 1000) {
-                    capped = true;
-                    table.Undo_(m, undo);
-                    continue;
-                }
-                const std::size_t begin = pool.size();
-                table.Moves(pool, true, false);
-                frames.push_back({m, undo, begin, begin, pool.size()});
-            }
+            path = start;
+            offer(path);
+            const Walk walk{true, false, last ? nodes * 4 : nodes, 1000};
+            const PassEnd end = DepthFirst(table, walk, limits, seen, path, capped, offer);
+            if (end == PassEnd::Won) line = ToMoves(path);
+            if (end != PassEnd::Exhausted) return end;
         }
         starts.clear();
         std::sort(best.begin(), best.end(), [](const Candidate& x, const Candidate& y) { return x.score > y.score; });
@@ -662,83 +642,109 @@ Result Search(const Position& start, const Budget& budget, const SearchPlan& pla
     Position position = start;
     Normalize(position);
     const SearchLimits clock(budget);
+    // The compact table holds a Spider table's piles and at most its 104 cards, each 0..51.
+    std::size_t cards = 0;
+    bool fits = position.piles.size() == kFirstColumn + kColumns;
+    for (std::size_t i = 0; fits && i < position.piles.size(); ++i) {
+        if (i == 1) continue;
+        for (const Card& card : position.piles[i].cards) fits = fits && card.value < 52;
+        cards += position.piles[i].cards.size();
+    }
+    if (!fits || cards > 104) {
+        clock.Finish(result);
+        return result;
+    }
     if (IsWon(position)) {
         result.verdict = Verdict::Winnable;
         clock.Finish(result);
         return result;
     }
-    KeyTable<Key128> seen(budget.maxTableBytes);
+    // The set takes three quarters of the memory bound; the lines kept by the first pass's beam
+    // (at most 1024 tables, their lines a few hundred moves) and the exact pass's stack stay
+    // within the rest.
+    KeyTable<Key128> seen(budget.maxTableBytes / 4 * 3);
     std::uint64_t used = 0;
+    auto finish = [&](Verdict verdict) {
+        result.verdict = verdict;
+        if (verdict == Verdict::Winnable) result.line = Shorten(position, result.line);
+        else result.line.clear();
+        result.positions = used;
+        result.millis = clock.Millis();
+        return result;
+    };
+    // A slice of the budget: 'share' of the whole, no more than is left; false when nothing is.
+    auto slice = [&](double share, Budget& out) {
+        out = budget;
+        if (budget.stopRequested && budget.stopRequested()) return false;
+        if (budget.maxMillis) {
+            const std::int64_t left = budget.maxMillis - clock.Millis();
+            if (left <= 0) return false;
+            out.maxMillis = std::clamp<std::int64_t>(static_cast<std::int64_t>(budget.maxMillis * share), 1, left);
+        }
+        if (budget.maxPositions) {
+            if (used >= budget.maxPositions) return false;
+            out.maxPositions = std::clamp<std::uint64_t>(static_cast<std::uint64_t>(budget.maxPositions * share), 1,
+                                                         budget.maxPositions - used);
+        } else if (!budget.maxMillis && share < 1) {
+            // No bound at all: the slices before the last exact pass still end.
+            out.maxPositions = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(5'000'000 * share));
+        }
+        return true;
+    };
 
-    if (plan.firstPassShare > 0) {
-        Budget first = budget;
-        if (budget.maxMillis)
-            first.maxMillis = std::max<std::int64_t>(1, static_cast<std::int64_t>(budget.maxMillis * plan.firstPassShare));
-        if (budget.maxPositions)
-            first.maxPositions =
-                std::max<std::uint64_t>(1, static_cast<std::uint64_t>(budget.maxPositions * plan.firstPassShare));
-        else if (!budget.maxMillis)
-            first.maxPositions = 5'000'000;
-        SearchLimits limits(first);
+    // The first pass in rounds ever wider, each with a fresh set, from 'round' to 'lastRound'.
+    int round = 0;
+    bool firstPassDone = plan.firstPassShare <= 0;
+    auto firstPass = [&](int lastRound, const Budget& slice) {
+        SearchLimits limits(slice);
         PassEnd end = PassEnd::Exhausted;
-        // Rounds ever wider and deeper, each with a fresh set, until one wins or the share is spent.
-        for (int round = 0; end != PassEnd::Won && !limits.Exhausted(); ++round) {
-            const int beam = 8 << std::min(round, 12);
+        for (; round <= lastRound && end != PassEnd::Won && !limits.Exhausted(); ++round) {
+            const int beam = 8 << std::min(round, 7);
             const std::uint64_t nodes = 500ull << std::min(round, 12);
             seen.Clear();
             bool capped = false;
-            end = StagedRound(position, beam, nodes, limits, seen, result.line, capped);
+            // Two ways of looking at a table take turns: what one leaves out of its beam the other
+            // often keeps, and the deals one misses the other often wins.
+            static constexpr Weights kLooks[2] = {{200, 50, 10, 5, 2}, {200, 30, 15, 8, 1}};
+            end = StagedRound(position, beam, nodes, kLooks[round % 2], limits, seen, result.line, capped);
             // A round that left nothing out would only be repeated by a wider one.
-            if (end == PassEnd::OutOfBudget || !capped) break;
+            if (end == PassEnd::Exhausted && !capped) firstPassDone = true;
+            if (end == PassEnd::OutOfBudget || firstPassDone) break;
         }
         used += limits.Positions();
-        if (end == PassEnd::Won) {
-            result.verdict = Verdict::Winnable;
-            result.line = Shorten(position, result.line);
-            result.positions = used;
-            result.millis = clock.Millis();
-            return result;
-        }
-        if (budget.stopRequested && budget.stopRequested()) {
-            result.positions = used;
-            result.millis = clock.Millis();
-            return result;
-        }
+        return end == PassEnd::Won;
+    };
+    // The exact pass from the start, with a fresh set: Winnable, Lost, or Unknown when cut short.
+    auto exactPass = [&](const Budget& slice) {
         seen.Clear();
-    }
+        SearchLimits limits(slice);
+        Table table(position);
+        seen.Insert(table.Key());
+        bool cut = false;
+        std::vector<SMove> path;
+        const PassEnd end = DepthFirst(table, Walk{false, true, 0, 100000}, limits, seen, path, cut,
+                                       [](const std::vector<SMove>&) {});
+        if (end == PassEnd::Won) result.line = ToMoves(path);
+        used += limits.Positions();
+        if (end == PassEnd::Won) return Verdict::Winnable;
+        return end == PassEnd::Exhausted && !cut ? Verdict::Lost : Verdict::Unknown;
+    };
 
-    Budget exact = budget;
-    if (budget.maxMillis) {
-        const std::int64_t left = budget.maxMillis - clock.Millis();
-        if (left <= 0) {
-            result.positions = used;
-            result.millis = clock.Millis();
-            return result;
-        }
-        exact.maxMillis = left;
+    // Two cheap rounds settle most deals; a short exact pass settles small tables, lost ones
+    // too, before the first pass takes the most of the budget; the exact pass has the rest.
+    Budget b;
+    if (!firstPassDone) {
+        if (!slice(plan.firstPassShare, b)) return finish(Verdict::Unknown);
+        if (firstPass(1, b)) return finish(Verdict::Winnable);
+        if (!slice(plan.exactFirstShare, b)) return finish(Verdict::Unknown);
+        if (const Verdict v = exactPass(b); v != Verdict::Unknown) return finish(v);
     }
-    if (budget.maxPositions) {
-        if (used >= budget.maxPositions) {
-            result.positions = used;
-            result.millis = clock.Millis();
-            return result;
-        }
-        exact.maxPositions = budget.maxPositions - used;
+    if (!firstPassDone) {
+        if (!slice(plan.firstPassShare, b)) return finish(Verdict::Unknown);
+        if (firstPass(1 << 20, b)) return finish(Verdict::Winnable);
     }
-    SearchLimits limits(exact);
-    Table table(position);
-    bool cut = false;
-    const PassEnd end = RunPass(table, false, 100000, limits, seen, result.line, cut);
-    used += limits.Positions();
-    if (end == PassEnd::Won) {
-        result.verdict = Verdict::Winnable;
-        result.line = Shorten(position, result.line);
-    }
-    else if (end == PassEnd::Exhausted && !cut) result.verdict = Verdict::Lost;
-    else result.line.clear();
-    result.positions = used;
-    result.millis = clock.Millis();
-    return result;
+    if (!slice(1.0, b)) return finish(Verdict::Unknown);
+    return finish(exactPass(b));
 }
 
 }  // namespace solver::spider

@@ -10,7 +10,8 @@ namespace solver::spider {
 // How the search goes about it: the first pass prunes hard to find a win fast, the exact pass
 // leaves out only moves that cannot matter. Tests set the split to see each pass on its own.
 struct SearchPlan {
-    double firstPassShare = 0.6;  // of the budget's time and positions; 0 skips the first pass
+    double firstPassShare = 0.8;  // of the budget's time and positions; 0 skips the first pass
+    double exactFirstShare = 0.1;  // a short exact pass after the first pass's two cheapest rounds
 };
 
 Result Search(const Position& position, const Budget& budget, const SearchPlan& plan = {});

@@ -79,6 +79,8 @@ CCardgame::CCardgame() = default;
 
 CCardgame::~CCardgame()
 {
+    // A deal in progress ends with its table: another game chosen, or the program's end.
+    theApp.m_stats.DealEnded(this);
     ClearUndo();
     while (!m_piles.empty()) m_piles.pop_front();
     m_brush.DeleteObject();
@@ -114,7 +116,15 @@ CTableCursor& CCardgame::Cursor()
     return *m_cursor;
 }
 
-void CCardgame::OnKeyDown(UINT nChar, UINT, UINT nFlags) { Cursor().OnKeyDown(nChar, nFlags); }
+void CCardgame::OnKeyDown(UINT nChar, UINT, UINT nFlags)
+{
+    // S shows the statistics; the cursor has every other key.
+    if (nChar == 'S' && !(nFlags & (KF_CONTROL | KF_ALT))) {
+        theApp.OnStats();
+        return;
+    }
+    Cursor().OnKeyDown(nChar, nFlags);
+}
 
 std::string CCardgame::GetAccessibleName() const
 {
@@ -326,6 +336,8 @@ void CCardgame::StartClock()
     m_startTick = now;
     m_penaltyTick = now;
     if (IsWindow()) SetTimer(ID_CLOCK_TIMER, 1000);
+    // From here the deal counts as played.
+    theApp.m_stats.DealStarted(this, CBrevantoApp::StatsRowOfTable(*this));
 }
 
 void CCardgame::OnTimer(UINT_PTR id)
@@ -345,6 +357,8 @@ void CCardgame::OnTimer(UINT_PTR id)
 
 void CCardgame::ResetGame()
 {
+    // The deal before this one ends unfinished, unless it was won.
+    theApp.m_stats.DealEnded(this);
     m_dragging = FALSE;
     // No card of the new deal may carry a lifted mark, and the pick describes none of the old
     // deal's cards.
@@ -370,6 +384,7 @@ BOOL CCardgame::EndGame()
     if (IsWindow()) KillTimer(ID_CLOCK_TIMER);
     const unsigned seconds = static_cast<DWORD>(GetTickCount() - m_startTick) / 1000;
     if (seconds <= kBonusSeconds) m_score += 5000 - 8 * static_cast<int>(seconds);
+    theApp.m_stats.DealWon(this, CBrevantoApp::StatsRowOfTable(*this), static_cast<int>(seconds), m_score);
     if (m_hiScores && m_hiScores->AddScore(static_cast<int>(seconds), m_score) != 0) return FALSE;
     char text[128];
     std::snprintf(text, sizeof text, "You did it!\nin %d seconds\nScore:%d\n\nStart new game?",

@@ -2,17 +2,23 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <vector>
 
 #include "app/MainFrame.h"
 #include "app/SolveCommand.h"
 #include "app/StartupOptions.h"
+#include "platform/File.h"
 #include "res/resource.h"
+#include "scores/GameStats.h"
 
 namespace {
 
@@ -22,12 +28,11 @@ struct ProgramRun {
     QString err;
 };
 
-// display false: no X display, no Wayland display and no Qt platform in the environment.
-ProgramRun RunProgram(const QStringList& args, int timeoutMs = 10000, bool display = true)
+ProgramRun RunProgram(const QStringList& args, int timeoutMs = 10000, bool withDisplay = true)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (display) {
+    if (withDisplay) {
         env.insert("QT_QPA_PLATFORM", "offscreen");
     } else {
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
@@ -85,6 +90,47 @@ TEST(ProgramCommandLine, QtOptionsAreNotRefused)
     ProgramRun r = RunProgram({"-platform", "offscreen", "-geometry", "800x600+0+0", "--version"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "Brevanto 1.0\n");
+}
+
+// --stats prints the statistics of the score folder and ends, with no display to show anything on,
+// and leaves a file it cannot read as it is.
+TEST(ProgramCommandLine, StatsPrintTheTableWithoutADisplay)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.path().toStdString() + "/Stats.dat";
+    CStatsFile file;
+    CFiguresDelta golf;
+    golf.Record(DealEnd::Won, 95, 4240);
+    golf.Record(DealEnd::Lost, 0, 0);
+    ApplyDelta(file.m_rows[2], golf);
+    auto write = [&path](const std::vector<unsigned char>& bytes) {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    };
+    write(StatsFileBytes(file));
+
+    ProgramRun r = RunProgram({"--scores-dir", dir.path(), "--stats"}, 10000, false);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    EXPECT_EQ(r.out.toStdString(), StatsTableText(file));
+    EXPECT_TRUE(r.out.contains("\nGolf                   2    1    50%")) << r.out.toStdString();
+
+    const std::vector<unsigned char> damaged{'B', 'r', 'e', 'v'};
+    write(damaged);
+    r = RunProgram({"--stats", "--scores-dir", dir.path()}, 10000, false);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "brevanto: Statistics could not be read\n");
+    EXPECT_TRUE(r.out.isEmpty());
+    std::vector<unsigned char> after;
+    EXPECT_EQ(platform::ReadFileBytes(path, &after), platform::ReadStatus::Read);
+    EXPECT_EQ(after, damaged);
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/Stats.dat.damaged"));
+
+    EXPECT_EQ(RunProgram({"--stats=yes"}).exitCode, 2);
+    EXPECT_TRUE(RunProgram({"--help"}).out.contains("--stats"));
 }
 
 // The value of a Qt option that Qt leaves among the arguments is no document file: this test

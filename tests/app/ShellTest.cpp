@@ -633,13 +633,15 @@ TEST_F(ShellTest, SpiderAsksForTheSuitsBeforeEveryDeal)
     EXPECT_EQ(pt::UnansweredCount(), 0);
 }
 
-TEST_F(ShellTest, ShutDownInTheMiddleOfADealWritesNothing)
+TEST_F(ShellTest, ShutDownInTheMiddleOfADealWritesNoScores)
 {
     Click(Centre(FirstPileOfKind(PILE_STOCK)->m_rect));
     pt::AdvanceTickCount(30'000);
     QApplication::processEvents();
     CloseProgram();
-    EXPECT_TRUE(QDir(m_scores.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    // Only the statistics, which count the deal as played.
+    EXPECT_EQ(QDir(m_scores.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+              (QStringList{"Stats.dat", "Stats.lock"}));
     EXPECT_TRUE(pt::ShownModals().empty());
     for (const auto& table : theApp.m_hiScoreTables) EXPECT_TRUE(table.m_entries.empty());
 }

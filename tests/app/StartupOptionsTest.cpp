@@ -207,6 +207,7 @@ TEST(CommandLine, RefusesSolverOptionsThatDoNotFit)
         {"--solve"},  // no seed: the deal could not be dealt again
         {"--solve", "--seed", "1", "saved.brv"},
         {"--solve=yes", "--seed", "1"},
+        {"--solve", "--seed", "1", "--stats"},
         {"--game", "spider", "--seed", "1", "--solve", "--suits", "3"},
         {"--game", "spider", "--seed", "1", "--solve", "--suits", "0"},
         {"--game", "spider", "--seed", "1", "--solve", "--suits"},

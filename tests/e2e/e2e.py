@@ -1470,36 +1470,7 @@ def scenario_package(s):
 
     s.main = s.wait_window(TITLES["Golf"])
     s.focus(s.main)
-    image = s.wait_shot("start", lambda im: s.find_view(im, GOLF_BLUE) is not None,
-                        "the Golf table's blue background")
-    view = s.find_view(image, GOLF_BLUE)
-    step = max(int(view.w * 0.13333333333333333), CARD_W + 2)
-    left, gap = max(int((view.w - 7 * step) / 2), 2), CARD_H // 5
-    heights = [5] * 7
-
-    def card_xy(column, index):
-        return view.x + left + column * step, view.y + gap + index * STEP_FACE_UP
-
-    stock_x, row_y = view.x + left, view.y + 2 * CARD_H + 3 * gap
-    for i in range(7):
-        x, y = card_xy(i, 4)
-        check(is_face(image, x, y), f"column {i}: no card face at {x},{y} ({describe_card(image, x, y)})")
-
-    def waste_row(im):
-        return im.crop(stock_x, row_y, view.x + view.w - stock_x, CARD_H)
-
-    for n, move in enumerate(moves):
-        before = waste_row(image)
-        if move < 0:
-            s.click(stock_x + 35, row_y + 40)
-        else:
-            x, y = card_xy(move, heights[move] - 1)
-            heights[move] -= 1
-            s.click(x + 35, y + 40)
-        if n + 1 < len(moves):
-            image = s.wait_shot("playing", lambda im: waste_row(im) != before,
-                                f"click {n + 1} of {len(moves)} "
-                                f"({'stock' if move < 0 else f'column {move}'}) played")
+    win_golf_by_clicks(s, moves)
 
     # The won deal asks for a name, writes the score file and shows the list.
     prompt = s.wait_window("Hi score !")
@@ -1529,8 +1500,9 @@ def scenario_package(s):
     check(all(not entries for i, (_, entries) in enumerate(tables) if i != 2),
           "a table besides Golf's holds entries")
     written = files_under(home)
-    # The score file and the empty lock file that every save takes.
-    check(written == [".local/share/brevanto/Scores.dat", ".local/share/brevanto/Scores.lock"],
+    # The score file and the empty lock file that every save takes, and the statistics beside them.
+    check(written == [".local/share/brevanto/Scores.dat", ".local/share/brevanto/Scores.lock",
+                      ".local/share/brevanto/Stats.dat", ".local/share/brevanto/Stats.lock"],
           f"the home holds {written}")
     own_after = files_under(own_folder)
     check(own_after == own_before, f"files appeared beside the program: "
@@ -2006,6 +1978,158 @@ def scenario_chaos(s):
     chaos_answers_ctrl_n(s, rng, f"at the end, the last actions: {', '.join(done[-5:])}")
 
 
+# ---------------------------------------------------------------------------------------------
+# Statistics
+
+def win_golf_by_clicks(s, moves):
+    """Waits for the Golf table and plays the moves of solve_golf by clicks, up to the win;
+    returns where the stock lies, (x, y) of a point on it."""
+    image = s.wait_shot("start", lambda im: s.find_view(im, GOLF_BLUE) is not None,
+                        "the Golf table's blue background")
+    view = s.find_view(image, GOLF_BLUE)
+    step = max(int(view.w * 0.13333333333333333), CARD_W + 2)
+    left, gap = max(int((view.w - 7 * step) / 2), 2), CARD_H // 5
+    heights = [5] * 7
+
+    def card_xy(column, index):
+        return view.x + left + column * step, view.y + gap + index * STEP_FACE_UP
+
+    stock_x, row_y = view.x + left, view.y + 2 * CARD_H + 3 * gap
+    for i in range(7):
+        x, y = card_xy(i, 4)
+        check(is_face(image, x, y), f"column {i}: no card face at {x},{y} ({describe_card(image, x, y)})")
+
+    def waste_row(im):
+        return im.crop(stock_x, row_y, view.x + view.w - stock_x, CARD_H)
+
+    for n, move in enumerate(moves):
+        before = waste_row(image)
+        if move < 0:
+            s.click(stock_x + 35, row_y + 40)
+        else:
+            x, y = card_xy(move, heights[move] - 1)
+            heights[move] -= 1
+            s.click(x + 35, y + 40)
+        if n + 1 < len(moves):
+            image = s.wait_shot("playing", lambda im: waste_row(im) != before,
+                                f"click {n + 1} of {len(moves)} "
+                                f"({'stock' if move < 0 else f'column {move}'}) played")
+    return stock_x + 35, row_y + 40
+
+
+def winnable_golf_deal(s):
+    """The first Golf deal from seed 1 that the search wins: (deal, moves)."""
+    program = s.args.golf_deal or os.path.join(os.path.dirname(s.args.deal), "golf_deal")
+    if not os.path.exists(program):
+        raise Skip(f"no golf_deal program at {program}")
+    found = next(((d, m) for d in read_golf_deals(program, 1, 200)
+                  if (m := solve_golf(d)) is not None), None)
+    check(found is not None, "no Golf deal from seed 1 to 200 was won by the search")
+    return found
+
+
+def stats_table(s, folder):
+    """What --stats prints for a score folder, with no display at all: {game: {column: text}}."""
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env.pop("QT_QPA_PLATFORM", None)
+    out = subprocess.run([s.args.program, "--stats", "--scores-dir", folder], env=env,
+                         capture_output=True, timeout=30, text=True)
+    check(out.returncode == 0, f"--stats ended with status {out.returncode}: {out.stderr}")
+    lines = out.stdout.splitlines()
+    check(len(lines) == 8, f"--stats printed {len(lines)} lines, not a header and 7 games:\n{out.stdout}")
+    names = ["Played", "Won", "Won %", "Assisted", "Streak", "Longest", "Fastest", "Average",
+             "Best score"]
+    check(lines[0].split() == ["Game"] + " ".join(names).split(), f"--stats' header is {lines[0]!r}")
+    # The figures hold no blank; the game's name, which may, stands before them.
+    table = {}
+    for line in lines[1:]:
+        words = line.split()
+        cells = dict(zip(names, words[-len(names):]))
+        cells["Game"] = " ".join(words[:-len(names)])
+        table[cells["Game"]] = cells
+    return table
+
+
+def scenario_stats(s):
+    """A Golf deal won by clicks and one left by Ctrl+N: --stats, with no display, counts two
+    played, one won, streak 0, longest 1. S on the table shows the statistics dialog, which
+    Escape and a click on OK close, and the table's keys work afterwards."""
+    deal, moves = winnable_golf_deal(s)
+    s.log(f"seed {deal['seed']}: won in {len(moves)} clicks")
+    folder = s.new_scores_dir()
+    s.program = s.start_program(deal["seed"], folder, ["--game", "golf"])
+    s.main = s.wait_window(TITLES["Golf"])
+    s.focus(s.main)
+    stock = win_golf_by_clicks(s, moves)
+
+    # The won deal's score enters the empty list: the name, then the list.
+    prompt = s.wait_window("Hi score !")
+    s.focus(prompt)
+    s.key("Return")
+    listing = s.wait_window("Hi Scores")
+    s.focus(listing)
+    s.key("Escape")
+    s.wait_window_gone(listing)
+    golf = stats_table(s, folder)["Golf"]
+    check((golf["Played"], golf["Won"], golf["Streak"], golf["Longest"]) == ("1", "1", "1", "1"),
+          f"after the win --stats shows Golf as {golf}")
+
+    # The next deal: its clock started by a click on the stock, then left by Ctrl+N.
+    s.focus(s.main)
+    image = s.shot("won")
+    view = s.find_view(image, GOLF_BLUE)
+    won = image.crop(view.x, view.y, view.w, view.h)
+    s.key("ctrl+n")
+    image = s.wait_shot("second-deal", lambda im: im.crop(view.x, view.y, view.w, view.h) != won,
+                        "a new deal after Ctrl+N")
+    before = image.crop(view.x, view.y, view.w, view.h)
+    s.click(*stock)
+    s.wait_shot("stock-turned", lambda im: im.crop(view.x, view.y, view.w, view.h) != before,
+                "the stock's card on the waste after a click")
+    s.key("ctrl+n")
+    s.wait_shot("third-deal", lambda im: s.find_view(im, GOLF_BLUE) is not None, "the third deal")
+    golf = stats_table(s, folder)["Golf"]
+    check((golf["Played"], golf["Won"], golf["Won %"], golf["Streak"], golf["Longest"]) ==
+          ("2", "1", "50%", "0", "1"), f"--stats shows Golf as {golf}")
+    check(all(row["Played"] == "0" for game, row in stats_table(s, folder).items() if game != "Golf"),
+          "a game besides Golf counts a deal")
+
+    for how in ("Escape", "mouse"):
+        s.focus(s.main)
+        s.key("s")
+        dialog = s.wait_window("Statistics")
+        geo = s.geometry(dialog)
+        s.shot(f"statistics-{how}")
+        if how == "Escape":
+            s.focus(dialog)
+            s.key("Escape")
+        else:
+            # OK stands at the right of the row of buttons, 347 + 25 of 404 across and
+            # 91 + 7 of 112 down the dialog.
+            s.click(geo.x + geo.w * 372 // 404, geo.y + geo.h * 98 // 112)
+        s.wait_window_gone(dialog)
+
+        # The table has the keys again: an arrow shows the cursor's frame.
+        s.focus(s.main)
+        check(s.shot(f"after-{how}").share(view.x, view.y, view.w, view.h, is_cursor_frame) == 0,
+              "a cursor frame before any key")
+        s.key("Right")
+        s.wait_shot(f"cursor-after-{how}",
+                    lambda im: im.share(view.x, view.y, view.w, view.h, is_cursor_frame) > 0,
+                    f"the cursor's frame after a key, the dialog closed by {how}")
+        s.key("ctrl+n")  # hides the cursor again; the deal was never clicked
+        s.wait_shot(f"hidden-after-{how}",
+                    lambda im: im.share(view.x, view.y, view.w, view.h, is_cursor_frame) == 0,
+                    "the cursor hidden by a new deal")
+
+    s.key("alt+F4")
+    status = s.wait_exit(s.program)
+    check(status == 0, f"the program ended with status {status}")
+    golf = stats_table(s, folder)["Golf"]
+    check((golf["Played"], golf["Won"], golf["Streak"], golf["Longest"]) == ("2", "1", "0", "1"),
+          f"after the end of the program --stats shows Golf as {golf}")
+
+
 SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_clock,
              "menus": scenario_menus, "scores": scenario_scores, "files": scenario_files,
              "cruel": scenario_cruel, "spider": scenario_spider,
@@ -2013,7 +2137,8 @@ SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_c
              "package": scenario_package,
              "lockkeys": scenario_lockkeys, "minsize": scenario_minsize,
              "nodocument": scenario_nodocument,
-             "chaos": scenario_chaos}
+             "chaos": scenario_chaos,
+             "stats": scenario_stats}
 
 
 def main():

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A bounded fuzzing run of the score-file reader: builds the libFuzzer target from the reader's own
-# sources with Debian's clang, seeds it with valid score files, and fuzzes for 60 seconds.
+# A bounded fuzzing run of the score-file and statistics-file readers: builds the libFuzzer target
+# from the readers' own sources with Debian's clang, seeds it with valid files of both kinds, and
+# fuzzes for 60 seconds.
 # Exits non-zero on a finding (a crash, a sanitizer report, a broken invariant, a leak, a timeout).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -8,7 +9,7 @@ cd "$(dirname "$0")/../.."
 out=build-fuzz
 mkdir -p "$out"
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I. tests/fuzz/score_reader_fuzz.cpp scores/ScoreFile.cpp scores/Cp1252.cpp platform/Archive.cpp \
+  -I. tests/fuzz/score_reader_fuzz.cpp scores/ScoreFile.cpp scores/GameStats.cpp scores/Cp1252.cpp platform/Archive.cpp \
   -o "$out/score_reader_fuzz"
 
 # The committed seeds are read only; new inputs go to a scratch corpus that starts from them.

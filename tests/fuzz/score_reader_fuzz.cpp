@@ -1,12 +1,15 @@
-// Feeds arbitrary bytes to the score-file reader that LoadScores uses. Besides the sanitizers'
-// findings (overflows, leaks, undefined behaviour), it traps when the reader keeps more entries
-// than the bytes could hold, or when writing what was read and reading that again gives other
-// tables.
+// Feeds arbitrary bytes to the score-file reader that LoadScores uses, and to the reader of the
+// statistics file. Besides the sanitizers' findings (overflows, leaks, undefined behaviour), it
+// traps when the score reader keeps more entries than the bytes could hold, when the statistics
+// reader takes a file larger than it allows or keeps something of a file it refused, or when
+// writing what either read and reading that again gives something else.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Archive.h"
+#include "scores/GameStats.h"
 #include "scores/ScoreFile.h"
 
 namespace {
@@ -33,10 +36,27 @@ bool Same(const Tables& a, const Tables& b)
     return true;
 }
 
+void CheckStatsReader(const std::uint8_t* data, std::size_t size)
+{
+    const std::vector<unsigned char> bytes(data, data + size);
+    CStatsFile read;
+    if (!ReadStatsFile(bytes, read)) {
+        if (!(read == CStatsFile())) __builtin_trap();
+        return;
+    }
+    if (size > kMaxStatsFileBytes) __builtin_trap();
+    // What was read shows as a table, and the program's own writing of it reads back the same.
+    if (StatsTableText(read).empty()) __builtin_trap();
+    CStatsFile again;
+    if (!ReadStatsFile(StatsFileBytes(read), again) || !(again == read)) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    CheckStatsReader(data, size);
+
     Tables first;
     CArchive in(data, size);
     const int read = Load(in, first);

@@ -173,7 +173,7 @@ TEST(SpiderSolverTest, VerdictsAreConsistentAlongTheLine)
     }
     EXPECT_TRUE(IsWon(p));
 
-    const Position lost = SpiderOf("Ad", "", {"Kh Qh Jh", "Qs"});
+    const Position lost = SpiderOf("Ad", "", {"Kh Qh", "Qs"});
     ASSERT_EQ(Solve(lost, Positions(2'000'000)).verdict, Verdict::Lost);
     const std::vector<Move> moves = LegalMoves(lost);
     ASSERT_FALSE(moves.empty());
