@@ -18,6 +18,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   fonts-dejavu-core
   xvfb xdotool imagemagick x11-xserver-utils x11-utils python3
+  dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   debhelper lintian desktop-file-utils appstream man-db
 )
 

@@ -4,6 +4,7 @@
 // and closing it tears it down, so the next showing starts from the template again.
 #include "platform/Dialog.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDialog>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -111,6 +113,35 @@ public:
 
 constexpr const char* kControlStyle = "brevantoControlStyle";
 constexpr const char* kGridLines = "gridLines";
+
+// A list that takes the keyboard tells assistive technology of its current row, as moving to a
+// row would: the list's own focus event names only the list.
+class CurrentRowAnnouncer : public QObject {
+public:
+    explicit CurrentRowAnnouncer(QTreeWidget* tree) : QObject(tree), m_tree(tree) { tree->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_tree && event->type() == QEvent::FocusIn && QAccessible::isActive())
+            QTimer::singleShot(0, this, [this] { Announce(); });
+        return false;
+    }
+
+private:
+    void Announce()
+    {
+        if (!m_tree || !m_tree->hasFocus()) return;
+        const QModelIndex current = m_tree->currentIndex();
+        if (!current.isValid()) return;
+        // The list's children are the header's cells, then each row's cells.
+        const int header = m_tree->isHeaderHidden() ? 0 : 1;
+        QAccessibleEvent focus(m_tree.data(), QAccessible::Focus);
+        focus.setChild((current.row() + header) * m_tree->columnCount() + current.column());
+        QAccessible::updateAccessibility(&focus);
+    }
+
+    QPointer<QTreeWidget> m_tree;
+};
 
 }  // namespace
 
@@ -282,6 +313,8 @@ QWidget* CDialog::CreateWidget(QWidget* parentWidget)
                 auto* push = new QPushButton(ToQt(c.text), dialog);
                 push->setCheckable(true);
                 push->setAutoDefault(false);
+                // Read as what it is: one choice of its group, not a check box.
+                push->setAutoExclusive(true);
                 button = push;
             } else {
                 button = new QRadioButton(ToQt(c.text), dialog);
@@ -307,6 +340,7 @@ QWidget* CDialog::CreateWidget(QWidget* parentWidget)
             list->header()->setStretchLastSection(false);
             list->header()->setSectionsMovable(false);
             list->setProperty(kControlStyle, static_cast<qulonglong>(c.style));
+            new CurrentRowAnnouncer(list);
             control.widget = list;
             break;
         }
@@ -364,7 +398,15 @@ int CDialog::DoModal()
 
     m_open = true;
     m_result = IDCANCEL;
-    if (OnInitDialog()) {
+    const bool initFocus = OnInitDialog();
+    // A list that no text labels reads the dialog's caption, as OnInitDialog has set it.
+    for (auto& c : m_controls->controls) {
+        auto* tree = qobject_cast<QTreeWidget*>(c.widget);
+        const auto labels = [tree](const auto& other) { return other.buddy == tree; };
+        if (tree && std::none_of(m_controls->controls.begin(), m_controls->controls.end(), labels))
+            tree->setAccessibleName(m_controls->dialog->windowTitle());
+    }
+    if (initFocus) {
         for (auto& c : m_controls->controls) {
             if (IsTabStop(m_controls->tabStopsMarked, c.desc) && c.widget->isEnabled()) {
                 c.widget->setFocus(Qt::TabFocusReason);
@@ -591,6 +633,8 @@ struct CListCtrl::Model {
         for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
             widget->setColumnWidth(i, columns[i].width);
             widget->headerItem()->setTextAlignment(i, Alignment(columns[i].format));
+            // Spaces that pad a heading out on the screen are not read out.
+            widget->headerItem()->setData(i, Qt::AccessibleTextRole, headings[i].trimmed());
         }
     }
     static Qt::Alignment Alignment(int format)

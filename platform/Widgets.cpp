@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QTimer>
 #include <QStyleOption>
 #include <qdrawutil.h>
 
@@ -49,7 +51,7 @@ CPoint ClientPoint(const QMouseEvent* e)
 
 ClientWidget::ClientWidget(CWnd* owner, QWidget* parent) : QWidget(parent), m_owner(owner)
 {
-    InstallClientAccessibility();
+    InstallAccessibility();
     setMouseTracking(true);
     // Every pixel is painted by the paint event (background, then OnPaint).
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -142,11 +144,100 @@ bool ClientWidget::event(QEvent* event)
     return QWidget::event(event);
 }
 
+void ClientWidget::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (!m_owner || !QAccessible::isActive()) return;
+    // Qt tells of the focus on the widget itself; the item under the keyboard is told right after.
+    ForgetAccessibleFocus(this);
+    QTimer::singleShot(0, this, [this] {
+        if (m_owner && hasFocus()) m_owner->AnnounceAccessibleChanges();
+    });
+}
+
 namespace {
+
+// One item of a window (a pile of a table): a child of the window's accessible interface, with
+// no widget of its own. Its words are read from the window each time they are asked for.
+class ItemAccessible : public QAccessibleInterface {
+public:
+    ItemAccessible(ClientWidget* client, int index) : m_client(client), m_index(index) {}
+
+    bool isValid() const override { return Owner() && m_index < static_cast<int>(Items().size()); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_client ? m_client->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return m_client ? QAccessible::queryAccessibleInterface(m_client.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto items = Items();
+        if (m_index >= static_cast<int>(items.size())) return {};
+        const CWnd::AccessibleItem& item = items[static_cast<size_t>(m_index)];
+        if (t == QAccessible::Name) return QString::fromStdString(item.name);
+        if (t == QAccessible::Description) return QString::fromStdString(item.description + m_note);
+        return {};
+    }
+
+    QRect rect() const override
+    {
+        const auto items = Items();
+        if (!m_client || m_index >= static_cast<int>(items.size())) return {};
+        const CRect& r = items[static_cast<size_t>(m_index)].rect;
+        return QRect(m_client->mapToGlobal(QPoint(r.left, r.top)), QSize(r.Width(), r.Height()));
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State st;
+        st.focusable = true;
+        st.selectable = true;
+        if (!m_client || !m_client->isVisible()) st.invisible = true;
+        if (HasFocus()) {
+            st.focused = true;
+            st.selected = true;
+        }
+        return st;
+    }
+
+    int Index() const { return m_index; }
+    // What else a move of cards changed, read after the item's own words while the keyboard
+    // stays on it.
+    void SetNote(std::string note) { m_note = std::move(note); }
+
+private:
+    CWnd* Owner() const { return m_client ? m_client->Owner() : nullptr; }
+    std::vector<CWnd::AccessibleItem> Items() const
+    {
+        CWnd* owner = Owner();
+        return owner ? owner->GetAccessibleItems() : std::vector<CWnd::AccessibleItem>();
+    }
+    bool HasFocus() const;
+
+    QPointer<ClientWidget> m_client;
+    int m_index;
+    std::string m_note;
+};
 
 class ClientAccessible : public QAccessibleWidget {
 public:
     explicit ClientAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Client) {}
+    ~ClientAccessible() override
+    {
+        for (QAccessible::Id id : m_ids)
+            if (id) QAccessible::deleteAccessibleInterface(id);
+    }
+
+    QAccessible::Role role() const override { return ItemCount() > 0 ? QAccessible::List : QAccessible::Client; }
 
     QString text(QAccessible::Text t) const override
     {
@@ -155,29 +246,327 @@ public:
             const std::string name = owner->GetAccessibleName();
             if (!name.empty()) return QString::fromStdString(name);
         }
-        if (owner && t == QAccessible::Value) return QString::fromStdString(owner->GetAccessibleValue());
+        if (owner && t == QAccessible::Description) return QString::fromStdString(owner->GetAccessibleDescription());
         return QAccessibleWidget::text(t);
     }
 
+    // A window with items (a table) holds no widgets of its own: the items are its children.
+    // Any other (the frame's client area) has its child windows as children.
+    int childCount() const override
+    {
+        const int items = ItemCount();
+        return items > 0 ? items : QAccessibleWidget::childCount();
+    }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (ItemCount() == 0) return QAccessibleWidget::child(index);
+        if (index < 0 || index >= ItemCount()) return nullptr;
+        auto* self = const_cast<ClientAccessible*>(this);
+        if (static_cast<int>(m_ids.size()) <= index) self->m_ids.resize(static_cast<size_t>(index) + 1, 0);
+        QAccessible::Id& id = self->m_ids[static_cast<size_t>(index)];
+        if (!id || !QAccessible::accessibleInterface(id))
+            id = QAccessible::registerAccessibleInterface(new ItemAccessible(Client(), index));
+        return QAccessible::accessibleInterface(id);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (ItemCount() == 0) return QAccessibleWidget::indexOfChild(child);
+        for (size_t i = 0; i < m_ids.size(); ++i)
+            if (m_ids[i] && QAccessible::accessibleInterface(m_ids[i]) == child) return static_cast<int>(i);
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        if (ItemCount() == 0) return QAccessibleWidget::childAt(x, y);
+        for (int i = 0; i < ItemCount(); ++i)
+            if (QAccessibleInterface* item = child(i); item && item->rect().contains(x, y)) return item;
+        return nullptr;
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        CWnd* owner = Owner();
+        const int focus = owner && widget()->hasFocus() ? owner->GetAccessibleFocusItem() : -1;
+        if (focus >= 0 && focus < ItemCount()) return child(focus);
+        return QAccessibleWidget::focusChild();
+    }
+
+    void ForgetFocus() { m_toldFocus = -1; }
+    void Announce();
+
 private:
-    CWnd* Owner() const;
+    CWnd* Owner() const { return Client() ? Client()->Owner() : nullptr; }
+    ClientWidget* Client() const { return dynamic_cast<ClientWidget*>(widget()); }
+    int ItemCount() const
+    {
+        CWnd* owner = Owner();
+        return owner ? static_cast<int>(owner->GetAccessibleItems().size()) : 0;
+    }
+    ItemAccessible* Item(int index) const { return static_cast<ItemAccessible*>(child(index)); }
+    // The item gets a new identity: the same words on an object the screen reader has not
+    // focused yet, so that a focus event on it is heard.
+    ItemAccessible* Renew(int index);
+    void Send(QAccessibleInterface* iface, QAccessible::Event kind)
+    {
+        QAccessibleEvent event(iface, kind);
+        QAccessible::updateAccessibility(&event);
+    }
+
+    std::vector<QAccessible::Id> m_ids;  // by item index; 0 while not asked for
+    std::vector<CWnd::AccessibleItem> m_told;
+    int m_toldFocus = -1;
+    std::string m_toldName;
+    std::string m_toldDescription;
+};
+
+bool ItemAccessible::HasFocus() const
+{
+    CWnd* owner = Owner();
+    if (!owner || !m_client->hasFocus() || owner->GetAccessibleFocusItem() != m_index) return false;
+    // A renewed item's former self has given the focus up.
+    auto* table = dynamic_cast<ClientAccessible*>(parent());
+    return table && table->child(m_index) == this;
+}
+
+ItemAccessible* ClientAccessible::Renew(int index)
+{
+    QAccessible::Id& id = m_ids[static_cast<size_t>(index)];
+    if (id) {
+        if (QAccessibleInterface* old = QAccessible::accessibleInterface(id)) Send(old, QAccessible::ObjectDestroyed);
+        QAccessible::deleteAccessibleInterface(id);
+        id = 0;
+    }
+    ItemAccessible* item = Item(index);
+    Send(item, QAccessible::ObjectCreated);
+    return item;
+}
+
+void ClientAccessible::Announce()
+{
+    CWnd* owner = Owner();
+    if (!owner) return;
+    const std::string name = owner->GetAccessibleName();
+    const std::string description = owner->GetAccessibleDescription();
+    if (name != m_toldName) Send(this, QAccessible::NameChanged);
+    if (description != m_toldDescription) Send(this, QAccessible::DescriptionChanged);
+    m_toldName = name;
+    m_toldDescription = description;
+
+    const std::vector<CWnd::AccessibleItem> items = owner->GetAccessibleItems();
+    const int count = static_cast<int>(items.size());
+    if (count != static_cast<int>(m_told.size())) {
+        for (size_t i = static_cast<size_t>(count); i < m_ids.size(); ++i)
+            if (m_ids[i]) QAccessible::deleteAccessibleInterface(m_ids[i]);
+        if (m_ids.size() > static_cast<size_t>(count)) m_ids.resize(static_cast<size_t>(count));
+        m_told.assign(items.size(), {});
+        m_toldFocus = -1;
+        Send(this, QAccessible::ObjectReorder);
+    }
+    const auto said = [](const CWnd::AccessibleItem& a, const CWnd::AccessibleItem& b) {
+        return a.name == b.name && a.description == b.description;
+    };
+    const int focus = widget()->hasFocus() ? owner->GetAccessibleFocusItem() : -1;
+    const bool moved = focus != m_toldFocus;
+    // A former focus item reads its own words again.
+    if (moved && m_toldFocus >= 0 && m_toldFocus < count && m_toldFocus < static_cast<int>(m_ids.size()) &&
+        m_ids[static_cast<size_t>(m_toldFocus)])
+        Item(m_toldFocus)->SetNote({});
+    for (int i = 0; i < count; ++i) {
+        const auto& now = items[static_cast<size_t>(i)];
+        const auto& before = m_told[static_cast<size_t>(i)];
+        if (i == focus || said(now, before)) continue;
+        // Only items that have been asked for are known to anyone listening.
+        if (static_cast<size_t>(i) >= m_ids.size() || !m_ids[static_cast<size_t>(i)]) continue;
+        if (now.name != before.name) Send(Item(i), QAccessible::NameChanged);
+        Send(Item(i), QAccessible::DescriptionChanged);
+    }
+    if (focus >= 0 && focus < count) {
+        const auto& now = items[static_cast<size_t>(focus)];
+        const auto& before = m_told[static_cast<size_t>(focus)];
+        if (moved) {
+            Send(Item(focus), QAccessible::Focus);
+        } else if (!said(now, before)) {
+            // The cards under the keyboard changed. Where they went elsewhere (a stock turned, a
+            // card sent home, a move taken back), the places that gained cards are read too.
+            std::string note;
+            for (int i = 0; i < count; ++i) {
+                const auto& other = items[static_cast<size_t>(i)];
+                const auto& was = m_told[static_cast<size_t>(i)];
+                if (i != focus && !said(other, was) && other.size > was.size && now.size <= before.size)
+                    note += "; " + other.name + ": " + other.description;
+            }
+            ItemAccessible* renewed = Renew(focus);
+            renewed->SetNote(note);
+            Send(renewed, QAccessible::DescriptionChanged);
+            Send(renewed, QAccessible::Focus);
+        }
+    } else if (moved && m_toldFocus >= 0 && widget()->hasFocus()) {
+        // The cursor is gone (a new deal): the keyboard is on the table itself.
+        Send(this, QAccessible::Focus);
+    }
+    m_told = items;
+    m_toldFocus = focus;
+}
+
+// An item of a frame menu. Its text holds the shortcut's name after a tab ("New game\tctrl N"):
+// the name read out is the part before it, and the shortcut is the item's key binding.
+class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    MenuItemAccessible(QMenu* menu, QAction* action) : m_menu(menu), m_action(action) {}
+
+    bool isValid() const override { return m_menu && m_action; }
+    QObject* object() const override { return m_action; }
+    QWindow* window() const override { return m_menu ? m_menu->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return m_menu ? QAccessible::queryAccessibleInterface(m_menu.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QAccessible::Role role() const override
+    {
+        return m_action && m_action->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!m_action || m_action->isSeparator()) return {};
+        if (t == QAccessible::Name) return Label();
+        if (t == QAccessible::Accelerator) return Shortcut();
+        return {};
+    }
+
+    QRect rect() const override
+    {
+        if (!m_menu || !m_action || !m_menu->isVisible()) return {};
+        const QRect r = m_menu->actionGeometry(m_action);
+        return QRect(m_menu->mapToGlobal(r.topLeft()), r.size());
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State st;
+        if (!m_action || !m_menu) {
+            st.invalid = true;
+            return st;
+        }
+        if (!m_action->isEnabled()) st.disabled = true;
+        if (!m_menu->isVisible() || !m_action->isVisible()) st.invisible = true;
+        if (m_action->isCheckable()) {
+            st.checkable = true;
+            st.checked = m_action->isChecked();
+        }
+        if (!m_action->isSeparator()) {
+            st.focusable = true;
+            if (m_menu->activeAction() == m_action) {
+                st.focused = true;
+                st.hotTracked = true;
+            }
+        }
+        return st;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        // A greyed item keeps its action, so that its key binding is still read.
+        if (!m_action || m_action->isSeparator()) return {};
+        return {pressAction()};
+    }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() && m_action && m_action->isEnabled()) m_action->trigger();
+    }
+    // As the desktop's toolkits give it: the mnemonic, the path of keys (none), the shortcut.
+    QStringList keyBindingsForAction(const QString& name) const override
+    {
+        if (name != pressAction() || !m_action) return {};
+        const QString mnemonic = Mnemonic();
+        const QString shortcut = Shortcut();
+        if (mnemonic.isEmpty() && shortcut.isEmpty()) return {};
+        return {mnemonic, QString(), shortcut};
+    }
+
+private:
+    // The text before the tab, without the mnemonic's ampersand.
+    QString Label() const
+    {
+        QString label = m_action->text().section(QLatin1Char('\t'), 0, 0);
+        label.replace(QLatin1String("&&"), QString(QChar(0xFFFF)));
+        label.remove(QLatin1Char('&'));
+        label.replace(QChar(0xFFFF), QLatin1Char('&'));
+        return label;
+    }
+    QString Mnemonic() const
+    {
+        const QString text = m_action->text().section(QLatin1Char('\t'), 0, 0);
+        for (int i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != QLatin1Char('&')) continue;
+            if (text[i + 1] != QLatin1Char('&')) return text[i + 1].toLower();
+            ++i;
+        }
+        return {};
+    }
+    // "ctrl N" as the desktop writes a shortcut: "<Control>n".
+    QString Shortcut() const
+    {
+        const QString written = m_action->text().section(QLatin1Char('\t'), 1).trimmed();
+        if (written.isEmpty()) return {};
+        QString keys;
+        const QStringList words = written.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (int i = 0; i < words.size(); ++i) {
+            const QString word = words[i].toLower();
+            if (i + 1 < words.size() && (word == QLatin1String("ctrl") || word == QLatin1String("control")))
+                keys += QLatin1String("<Control>");
+            else if (i + 1 < words.size() && word == QLatin1String("alt"))
+                keys += QLatin1String("<Alt>");
+            else if (i + 1 < words.size() && word == QLatin1String("shift"))
+                keys += QLatin1String("<Shift>");
+            else
+                keys += words[i].size() == 1 ? words[i].toLower() : words[i];
+        }
+        return keys;
+    }
+
+    QPointer<QMenu> m_menu;
+    QPointer<QAction> m_action;
 };
 
 }  // namespace
 
-// The owner is read from the widget each time: a widget detached from its window reads nothing.
-CWnd* ClientAccessible::Owner() const
+void AnnounceClientChanges(ClientWidget* client)
 {
-    auto* client = dynamic_cast<ClientWidget*>(widget());
-    return client ? client->Owner() : nullptr;
+    if (auto* table = dynamic_cast<ClientAccessible*>(QAccessible::queryAccessibleInterface(client))) table->Announce();
 }
 
-void InstallClientAccessibility()
+void ForgetAccessibleFocus(ClientWidget* client)
+{
+    if (auto* table = dynamic_cast<ClientAccessible*>(QAccessible::queryAccessibleInterface(client))) table->ForgetFocus();
+}
+
+// The owner is read from the widget each time: a widget detached from its window reads nothing.
+void InstallAccessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
-            auto* client = dynamic_cast<ClientWidget*>(object);
-            return client ? new ClientAccessible(client) : nullptr;
+            if (auto* client = dynamic_cast<ClientWidget*>(object)) return new ClientAccessible(client);
+            // The edge around a view is part of the window, not a window of its own.
+            if (auto* edge = dynamic_cast<EdgeFrame*>(object)) return new QAccessibleWidget(edge, QAccessible::Pane);
+            // The main frame is the program's window, named by its caption.
+            if (auto* frame = dynamic_cast<FrameWindow*>(object)) return new QAccessibleWidget(frame, QAccessible::Window);
+            if (auto* bar = dynamic_cast<StatusBarWidget*>(object)) return new QAccessibleWidget(bar, QAccessible::StatusBar);
+            if (auto* action = qobject_cast<QAction*>(object); action && !action->menu()) {
+                for (QObject* holder : action->associatedObjects())
+                    if (auto* menu = dynamic_cast<FrameMenu*>(holder)) return new MenuItemAccessible(menu, action);
+            }
+            return nullptr;
         });
         return true;
     }();
@@ -194,6 +583,7 @@ void ClientWidget::resizeEvent(QResizeEvent* event)
 
 EdgeFrame::EdgeFrame(QWidget* parent, bool sunken) : QFrame(parent)
 {
+    InstallAccessibility();
     if (sunken) {
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
         setLineWidth(2);
@@ -216,7 +606,7 @@ void EdgeFrame::resizeEvent(QResizeEvent* event)
 
 // ---- FrameWindow --------------------------------------------------------------------------------
 
-FrameWindow::FrameWindow(CFrameWnd* owner) : QWidget(nullptr), m_owner(owner) {}
+FrameWindow::FrameWindow(CFrameWnd* owner) : QWidget(nullptr), m_owner(owner) { InstallAccessibility(); }
 
 void FrameWindow::Layout()
 {
@@ -462,6 +852,7 @@ protected:
 
 StatusBarWidget::StatusBarWidget(QWidget* parent) : QWidget(parent)
 {
+    InstallAccessibility();
     // Each pane reads out as its text; the row itself is named for what it is.
     setAccessibleName(QStringLiteral("Status line"));
     auto* layout = new QHBoxLayout(this);

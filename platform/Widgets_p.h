@@ -32,6 +32,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     // Tab and Shift+Tab go to the window's key handler before they move the focus.
     bool event(QEvent* event) override;
 
@@ -41,8 +42,16 @@ private:
     CWnd* m_owner;
 };
 
-// What assistive technology reads of a client widget: its window's accessible name and value.
-void InstallClientAccessibility();
+// What assistive technology reads of our widgets: a client widget reads its window's accessible
+// name and description, with the window's items as children of their own; the edge around a view
+// is a pane, the main frame a window named by its caption, the status line a status bar, a frame
+// menu's item its name without the shortcut, which is its key binding.
+void InstallAccessibility();
+// Sends assistive technology the events for what changed in a client widget since it was last
+// told: the focus on the item under the keyboard, what lies on the items, the window's own words.
+void AnnounceClientChanges(ClientWidget* client);
+// The widget has just taken the keyboard: the item under it is told again at the next changes.
+void ForgetAccessibleFocus(ClientWidget* client);
 
 // A window with an edge (sunken client edge or plain border): the edge is drawn by the frame,
 // the client widget sits inside it, so client coordinates start inside the edge.

@@ -109,8 +109,6 @@ struct CWnd::WindowState {
     bool sizeSent = false;
     bool created = false;  // OnCreate has run: size events may be sent
     std::string text;      // the text of a child window
-    std::string announcedName;   // what assistive technology was last told
-    std::string announcedValue;
 };
 
 CWnd::CWnd() = default;
@@ -408,24 +406,10 @@ std::string CWnd::GetWindowText() const
 
 void CWnd::AnnounceAccessibleChanges()
 {
-    // Qt passes the events on only while assistive technology listens.
-    if (!m_widget || !m_state || !QAccessible::isActive()) return;
-    const std::string name = GetAccessibleName();
-    const std::string value = GetAccessibleValue();
-    if (name != m_state->announcedName) {
-        m_state->announcedName = name;
-        QAccessibleEvent named(m_widget, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&named);
-        if (m_widget->hasFocus()) {
-            QAccessibleEvent focus(m_widget, QAccessible::Focus);
-            QAccessible::updateAccessibility(&focus);
-        }
-    }
-    if (value != m_state->announcedValue) {
-        m_state->announcedValue = value;
-        QAccessibleValueChangeEvent changed(m_widget, QString::fromStdString(value));
-        QAccessible::updateAccessibility(&changed);
-    }
+    // Qt passes the events on only while assistive technology listens: without it, nothing is
+    // worked out (a drag's paints stay as cheap as they were).
+    if (!m_widget || !m_state || !m_state->client || !QAccessible::isActive()) return;
+    platform::AnnounceClientChanges(m_state->client);
 }
 
 void CWnd::SetFocus()

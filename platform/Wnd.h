@@ -152,10 +152,21 @@ public:
 
     // What assistive technology reads of the window; an empty name leaves the widget's own.
     virtual std::string GetAccessibleName() const { return {}; }
-    virtual std::string GetAccessibleValue() const { return {}; }
-    // Platform use: tells assistive technology what changed since it was last told: a new name
-    // (the place within the window moved, announced as a focus change while the window has the
-    // focus) and a new value.
+    virtual std::string GetAccessibleDescription() const { return {}; }
+    // The places inside the window that assistive technology reads as items of their own (a
+    // table's piles), in reading order: each with its name, what lies there, its area in client
+    // coordinates and how many things it holds.
+    struct AccessibleItem {
+        std::string name;
+        std::string description;
+        CRect rect;
+        int size = 0;
+    };
+    virtual std::vector<AccessibleItem> GetAccessibleItems() const { return {}; }
+    // The item the keyboard stands on; -1 for none (the window itself has the keyboard).
+    virtual int GetAccessibleFocusItem() const { return -1; }
+    // Platform use: tells assistive technology what changed since it was last told: the item
+    // under the keyboard (a focus change), what lies on the items, the window's own words.
     void AnnounceAccessibleChanges();
 
     QWidget* GetWidget() const { return m_widget; }

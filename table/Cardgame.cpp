@@ -1,5 +1,6 @@
 #include "table/Cardgame.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -126,14 +127,36 @@ void CCardgame::OnKeyDown(UINT nChar, UINT, UINT nFlags)
     Cursor().OnKeyDown(nChar, nFlags);
 }
 
-std::string CCardgame::GetAccessibleName() const
+std::string CCardgame::GetAccessibleName() const { return CTableCursor::HiddenName(*this); }
+
+std::string CCardgame::GetAccessibleDescription() const
 {
-    return m_cursor ? m_cursor->PlaceName() : CTableCursor::HiddenName(*this);
+    return m_cursor && m_cursor->IsShown() ? std::string() : CTableCursor::HiddenValue();
 }
 
-std::string CCardgame::GetAccessibleValue() const
+std::vector<CWnd::AccessibleItem> CCardgame::GetAccessibleItems() const
 {
-    return m_cursor ? m_cursor->PlaceValue() : CTableCursor::HiddenValue();
+    // The words are the cursor's, whether or not it is shown yet.
+    CTableCursor& cursor = const_cast<CCardgame*>(this)->Cursor();
+    cursor.GetPile();  // settled on the piles as they are
+    std::vector<AccessibleItem> items;
+    for (CPile* pile : cursor.ReadingOrder()) {
+        // The pile's place and every card of it, fanned or not.
+        CRect area(pile->m_rect.left, pile->m_rect.top, pile->m_rect.left + theApp.m_cardWidth,
+                   pile->m_rect.top + theApp.m_cardHeight);
+        for (auto& card : pile->m_cards) area.UnionRect(area, card->m_rect);
+        items.push_back({cursor.PileName(pile), cursor.PileValue(pile), area, pile->GetCount()});
+    }
+    return items;
+}
+
+int CCardgame::GetAccessibleFocusItem() const
+{
+    if (!m_cursor || !m_cursor->IsShown()) return -1;
+    CPile* at = m_cursor->GetPile();
+    const std::vector<CPile*> order = m_cursor->ReadingOrder();
+    const auto it = std::find(order.begin(), order.end(), at);
+    return it == order.end() ? -1 : static_cast<int>(it - order.begin());
 }
 
 void CCardgame::Repaint(const CRect* rect, BOOL erase)

@@ -77,9 +77,12 @@ public:
     // Keyboard play: the cursor's keys, listed in a game's map as the mouse handlers are.
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     CTableCursor& Cursor();
-    // What a screen reader says of the table: the cursor's place, and what lies there.
+    // What a screen reader says of the table: its own name, with a hint while no cursor is shown;
+    // one item per pile, named by its place with what lies there; the cursor's pile has the focus.
     std::string GetAccessibleName() const override;
-    std::string GetAccessibleValue() const override;
+    std::string GetAccessibleDescription() const override;
+    std::vector<AccessibleItem> GetAccessibleItems() const override;
+    int GetAccessibleFocusItem() const override;
 
     void ClearUndo();
     // Empties the undo list and every pile; the table keeps its piles. A drag in progress ends

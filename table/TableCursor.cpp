@@ -359,25 +359,38 @@ std::string CTableCursor::PlaceName()
     if (!m_shown) return HiddenName(m_table);
     Settle();
     if (!m_pile) return HiddenName(m_table);
+    return PileName(m_pile);
+}
+
+std::string CTableCursor::PlaceValue()
+{
+    if (!m_shown) return HiddenValue();
+    Settle();
+    if (!m_pile) return {};
+    return PileValue(m_pile);
+}
+
+std::string CTableCursor::PileName(const CPile* pile) const
+{
     // Piles are numbered by kind in table order; the homes are those of the home walk.
-    std::vector<CPile*> homes;
+    std::vector<const CPile*> homes;
     for (CPilePos pos = m_table.m_firstHome; !pos.IsNull() && pos->m_kind == PILE_SINGLE;
          pos = pos.Next(m_table.m_piles))
         homes.push_back(pos.Get());
-    const bool isHome = std::find(homes.begin(), homes.end(), m_pile) != homes.end();
+    const bool isHome = std::find(homes.begin(), homes.end(), pile) != homes.end();
     int number = 0;
     int ofKind = 0;
-    for (auto& pile : m_table.m_piles) {
-        const bool alike = pile->m_kind == m_pile->m_kind &&
-                           (std::find(homes.begin(), homes.end(), pile.get()) != homes.end()) == isHome;
+    for (auto& each : m_table.m_piles) {
+        const bool alike = each->m_kind == pile->m_kind &&
+                           (std::find(homes.begin(), homes.end(), each.get()) != homes.end()) == isHome;
         if (!alike) continue;
         ++ofKind;
-        if (pile.get() == m_pile) number = ofKind;
+        if (each.get() == pile) number = ofKind;
     }
     // A pile of a kind that stands for different places in different games carries its own name.
-    if (!m_pile->m_placeName.empty()) return m_pile->m_placeName;
+    if (!pile->m_placeName.empty()) return pile->m_placeName;
     std::string name;
-    switch (m_pile->m_kind) {
+    switch (pile->m_kind) {
     case PILE_STOCK: name = "Stock"; break;
     case PILE_ROW: name = ofKind == 1 ? "Waste" : "Cell"; break;
     case PILE_COLUMN: name = "Column"; break;
@@ -387,25 +400,23 @@ std::string CTableCursor::PlaceName()
     return name;
 }
 
-std::string CTableCursor::PlaceValue()
+std::string CTableCursor::PileValue(CPile* pile)
 {
-    if (!m_shown) return HiddenValue();
-    Settle();
-    if (!m_pile) return {};
+    const bool atCursor = m_shown && pile == m_pile;
     std::string text;
-    const int count = m_pile->GetCount();
-    CCard* card = GetCard();
+    const int count = pile->GetCount();
+    CCard* card = atCursor ? GetCard() : pile->GetTop();
     if (!card) {
         // A stock that shows the deal place deals again when pressed empty.
-        text = m_pile->m_kind == PILE_STOCK && m_pile->m_dealMarker ? "empty, the deal place" : "empty";
-    } else if (m_pile->m_kind == PILE_STOCK) {
+        text = pile->m_kind == PILE_STOCK && pile->m_dealMarker ? "empty, the deal place" : "empty";
+    } else if (pile->m_kind == PILE_STOCK) {
         text = Count(count, "card");
-    } else if (m_pile->m_kind == PILE_COLUMN) {
+    } else if (pile->m_kind == PILE_COLUMN) {
         text = CardName(card, card->IsFaceDown());
         int below = 0;
         int above = 0;
         bool seen = false;
-        for (auto& c : m_pile->m_cards) {
+        for (auto& c : pile->m_cards) {
             if (c.get() == card) seen = true;
             else if (!seen && c->IsFaceDown()) ++below;
             else if (seen) ++above;
@@ -416,7 +427,7 @@ std::string CTableCursor::PlaceValue()
         text = CardName(card);
         if (count > 1) text += ", " + Count(count, "card");
     }
-    if (IsHolding() && m_table.m_pick.m_card) {
+    if (atCursor && IsHolding() && m_table.m_pick.m_card) {
         text += "; holding " + CardName(m_table.m_pick.m_card);
         const int more = m_table.m_pick.m_count - 1;
         if (more > 0) text += " and " + Count(more, "more card");

@@ -48,6 +48,15 @@ public:
     // The same while no cursor is shown.
     static std::string HiddenName(const CCardgame& table);
     static std::string HiddenValue();
+    // The same words for any pile: its place, and what lies there. The cursor's own pile is read
+    // at the cursor's card, with the cards held; any other at its top card. The cursor must have
+    // settled on the table as it is (GetPile).
+    std::string PileName(const CPile* pile) const;
+    std::string PileValue(CPile* pile);
+
+    // The piles in reading order of the layout (top to bottom, left to right): the order the
+    // cursor walks them.
+    std::vector<CPile*> ReadingOrder() const;
 
     // The point where a press acts on the cursor's card: inside its visible part, where the
     // table's hit test finds this pile and this card.
@@ -62,7 +71,6 @@ private:
     CPile* m_source = nullptr;
     CPoint m_pressPoint;
 
-    std::vector<CPile*> ReadingOrder() const;
     // The cards the cursor may stand on in a pile (in a column: the face-up ones and the top card;
     // elsewhere the top); empty for an empty pile.
     std::vector<CCard*> Places(CPile* pile) const;

@@ -18,8 +18,10 @@ and for looking at a passing run:
 """
 import argparse
 import ctypes
+import json
 import os
 import pwd
+import re
 import shutil
 import signal
 import struct
@@ -2128,6 +2130,536 @@ def scenario_stats(s):
     golf = stats_table(s, folder)["Golf"]
     check((golf["Played"], golf["Won"], golf["Streak"], golf["Longest"]) == ("2", "1", "0", "1"),
           f"after the end of the program --stats shows Golf as {golf}")
+# A screen reader at the table: the real accessibility bus, a pyatspi client and Orca
+
+ATSPI_CLIENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_client.py")
+DEBIAN_PYTHON = "/usr/bin/python3"  # python3-pyatspi is Debian's
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+REGISTRY = "/usr/libexec/at-spi2-registryd"
+SPOKEN_RANKS = ["ace", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
+                "jack", "queen", "king"]
+SPOKEN_SUITS = ["clubs", "diamonds", "hearts", "spades"]
+
+
+def spoken_card(value):
+    return f"{SPOKEN_RANKS[value % 13]} of {SPOKEN_SUITS[value // 13]}"
+
+
+def descendants(pid):
+    """The processes started by pid and by those, deepest last: a bus starts its services."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                ppid = int(f.read().rsplit(")", 1)[1].split()[1])
+        except (OSError, ValueError, IndexError):
+            continue
+        children.setdefault(ppid, []).append(int(entry))
+    found, todo = [], [pid]
+    while todo:
+        for child in children.get(todo.pop(), []):
+            found.append(child)
+            todo.append(child)
+    return found
+
+
+class AccessibilityBus:
+    """A private session bus with at-spi2-core's accessibility bus and registry on it; the
+    session's environment then starts every program with accessibility on."""
+
+    def __init__(self, s):
+        for tool in ("dbus-daemon", BUS_LAUNCHER, REGISTRY, DEBIAN_PYTHON):
+            if not shutil.which(tool) and not os.path.exists(tool):
+                raise Skip(f"{tool} is not installed")
+        if subprocess.run([DEBIAN_PYTHON, "-c", "import pyatspi"], capture_output=True).returncode != 0:
+            raise Skip("python3-pyatspi is not installed")
+        self.s = s
+        self.procs = []
+        self.runtime = tempfile.mkdtemp(prefix="runtime-", dir=s.work)
+        os.chmod(self.runtime, 0o700)
+        log = os.path.join(s.work, "session-bus.log")
+        s.logs.append(log)
+        self.procs.append(s._spawn("dbus-daemon", ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                   dict(s.env, XDG_RUNTIME_DIR=self.runtime), log))
+        address = self._wait_line(log, lambda line: line.startswith("unix:"), "the session bus's address")
+        s.env = dict(s.env, DBUS_SESSION_BUS_ADDRESS=address, XDG_RUNTIME_DIR=self.runtime,
+                     QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+        log = os.path.join(s.work, "accessibility-bus.log")
+        s.logs.append(log)
+        self.procs.append(s._spawn("at-spi-bus-launcher", [BUS_LAUNCHER, "--launch-immediately"], s.env, log))
+        deadline = time.monotonic() + TIMEOUT
+        while subprocess.run([DEBIAN_PYTHON, "-c", "import pyatspi; pyatspi.Registry.getDesktop(0).childCount"],
+                             capture_output=True, env=s.env, timeout=30).returncode != 0:
+            if time.monotonic() > deadline:
+                raise Failure("the accessibility bus did not come up")
+            time.sleep(0.2)
+
+    def _wait_line(self, path, predicate, what):
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            with open(path, errors="replace") as f:
+                for line in f:
+                    if predicate(line.strip()):
+                        return line.strip()
+            time.sleep(POLL)
+        raise Failure(f"{what}: not printed within {TIMEOUT:.0f} s")
+
+    def stop(self):
+        # The services a bus started are ended by their process ids, then the buses.
+        for proc in reversed(self.procs):
+            for pid in reversed(descendants(proc.pid)):
+                try:
+                    os.kill(pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+            self.s.stop_program(proc)
+
+    def tree(self):
+        out = subprocess.run([DEBIAN_PYTHON, ATSPI_CLIENT, "tree"], capture_output=True, text=True,
+                             env=self.s.env, timeout=60)
+        return json.loads(out.stdout) if out.returncode == 0 and out.stdout.strip() else None
+
+
+def a11y_nodes(node):
+    yield node
+    for child in node.get("children", []):
+        yield from a11y_nodes(child)
+
+
+def a11y_parent(tree, target):
+    for node in a11y_nodes(tree):
+        if any(child is target for child in node.get("children", [])):
+            return node
+    return None
+
+
+def table_of(tree, game):
+    """The table: the list named after the game, its items the piles."""
+    if tree is None:
+        return None
+    return next((n for n in a11y_nodes(tree) if n["role"] == "list" and n["name"] == f"{game} table"
+                 and n["children"]), None)
+
+
+def wait_table(s, bus, game, predicate=lambda table: True, what="the table"):
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        tree = bus.tree()
+        table = table_of(tree, game)
+        if table is not None and predicate(table):
+            return tree, table
+        if time.monotonic() > deadline:
+            raise Failure(f"{game}: {what} not on the accessibility bus within {TIMEOUT:.0f} s")
+        s.check_running()
+        time.sleep(0.2)
+
+
+def piles(table):
+    return {item["name"]: item for item in table["children"]}
+
+
+class BusListener:
+    """The pyatspi client listening to focus and description changes, one JSON line each."""
+
+    def __init__(self, s):
+        self.s = s
+        self.log = os.path.join(s.work, f"listener-{len(s.logs)}.log")
+        s.logs.append(self.log)
+        self.proc = s._spawn("atspi-listener", [DEBIAN_PYTHON, ATSPI_CLIENT, "listen"], s.env, self.log)
+        self.seen = 0
+        self.wait(lambda e: e.get("ready"), "the listener ready")
+
+    def events(self):
+        with open(self.log, errors="replace") as f:
+            lines = [line for line in f if line.startswith("{")]
+        return [json.loads(line) for line in lines]
+
+    def wait(self, predicate, what, timeout=TIMEOUT):
+        """The first event after the ones already waited for that fits predicate."""
+        deadline = time.monotonic() + timeout
+        while True:
+            events = self.events()
+            for i in range(self.seen, len(events)):
+                if predicate(events[i]):
+                    self.seen = i + 1
+                    return events[i]
+            if time.monotonic() > deadline:
+                recent = [(e.get("event"), e.get("name"), e.get("description")) for e in events[self.seen:]][-8:]
+                raise Failure(f"{what}: no such event within {timeout:.0f} s; since then: {recent}")
+            self.s.check_running()
+            time.sleep(POLL)
+
+    def focus(self, name, description, what):
+        return self.wait(lambda e: e.get("event", "").startswith("object:state-changed:focused")
+                         and e.get("role") == "list item" and e.get("name") == name
+                         and e.get("description") == description,
+                         f"{what}: the focus on {name!r} reading {description!r}")
+
+    def stop(self):
+        self.s.stop_program(self.proc)
+
+
+def column_top(description):
+    """The card a column's description names on top, as a card value; None when empty."""
+    words = description.split(",")[0].split()
+    if len(words) != 3 or words[0] not in SPOKEN_RANKS:
+        return None
+    return SPOKEN_SUITS.index(words[2]) * 13 + SPOKEN_RANKS.index(words[0])
+
+
+def check_frame_and_status(tree, game):
+    frames = [n for n in tree["children"] if n["role"] == "frame"]
+    check([f["name"] for f in frames] == [TITLES[game]],
+          f"{game}: the main window reads as {[(n['role'], n['name']) for n in tree['children']]}")
+    table = table_of(tree, game)
+    wrapper = a11y_parent(tree, table)
+    check(wrapper is not None and wrapper["role"] == "panel",
+          f"{game}: the table's wrapper reads as {wrapper and wrapper['role']!r}, not as a pane")
+    bars = [n for n in a11y_nodes(tree) if n["role"] == "status bar"]
+    check(len(bars) == 1, f"{game}: {len(bars)} status bars")
+    return bars[0]
+
+
+def status_texts(bar):
+    return [pane["name"] for pane in bar["children"] if pane["name"]]
+
+
+def walk_the_piles(s, bus, listener, game):
+    """Right shows the cursor on the first pile; every Right after it moves the focus to the next
+    pile, a different object each time, read with its own name and description."""
+    tree, table = wait_table(s, bus, game)
+    items = [(item["name"], item["description"]) for item in table["children"]]
+    check(len(set(name for name, _ in items)) == len(items), f"{game}: piles share a name: {items}")
+    s.key("Right")
+    last = listener.focus(*items[0], f"{game}: the first key")
+    for k in range(1, len(items) + 1):
+        s.key("Right")
+        event = listener.focus(*items[k % len(items)], f"{game}: Right number {k + 1}")
+        check(event["path"] != last["path"], f"{game}: the focus stayed on one object: {event['path']}")
+        last = event
+    s.log(f"{game}: the focus walked {len(items)} piles: {items[:3]} ...")
+    return tree, table
+
+
+def scenario_atspi(s):
+    """What a screen reader sees on the real accessibility bus, for all five games: the frame,
+    the table's piles as items with names and descriptions, the focus moving from pile to pile,
+    what lies on the target pile after a keyboard move and after a mouse drag, the menus' names
+    and key bindings, Spider's choices as radio buttons and the status bar."""
+    bus = AccessibilityBus(s)
+    listener = None
+    try:
+        for game in ["Klondike", "Cruel", "Golf", "Spider", "Freecell"]:
+            if not game_built(s, game):
+                s.log(f"{game} is not in the program yet")
+                continue
+            scores = s.new_scores_dir()
+            if game == "Klondike":
+                deal, a, b, _, _ = pick_play_deal(s)
+                seed = deal["seed"]
+            else:
+                seed = 5
+            s.program = s.start_program(seed, scores, ["--game", game.lower()])
+            listener = BusListener(s)
+            if game == "Spider":
+                check_spider_choices(s, bus, listener)
+            s.main = s.wait_window(TITLES[game])
+            s.focus(s.main)
+            tree, table = walk_the_piles(s, bus, listener, game)
+            bar = check_frame_and_status(tree, game)
+            check(status_texts(bar), f"{game}: the status bar reads nothing")
+            if game == "Klondike":
+                check_menus(tree)
+                check_moves(s, bus, listener, table)
+            listener.stop()
+            listener = None
+            s.stop_program(s.program)
+    finally:
+        if listener:
+            listener.stop()
+        bus.stop()
+
+
+def check_menus(tree):
+    items = {n["name"]: n for n in a11y_nodes(tree) if n["role"] == "menu item"}
+    for name, binding in [("New game", ";;<Control>n"), ("Undo move", "u;;<Control>z"), ("Exit", "x;;<Alt>F4")]:
+        check(name in items, f"no menu item named {name!r}: {sorted(items)}")
+        check(items[name].get("keybinding") == binding,
+              f"the menu item {name!r} has the key binding {items[name].get('keybinding')!r}, not {binding!r}")
+    check(not any("\t" in name for name in items), f"a menu item's name holds a tab: {sorted(items)}")
+
+
+def check_spider_choices(s, bus, listener):
+    """Spider's settings dialog: three radio buttons, the chosen one checked; Down chooses the next."""
+    dialog = s.wait_window(SPIDER_SETTINGS)
+    s.focus(dialog)
+
+    def radios():
+        tree = bus.tree()
+        found = [n for n in a11y_nodes(tree)] if tree else []
+        return [(n["name"], "checked" in n["states"]) for n in found if n["role"] == "radio button"]
+
+    deadline = time.monotonic() + TIMEOUT
+    while radios() != [("1 Type", True), ("2 Types", False), ("4 Types", False)]:
+        if time.monotonic() > deadline:
+            raise Failure(f"Spider's choices read as {radios()}")
+        time.sleep(0.2)
+    s.key("Down")  # from OK to the chosen suit
+    listener.wait(lambda e: e.get("role") == "radio button" and e.get("name") == "1 Type"
+                  and "checked" in e["states"], "the focus on the chosen suit, 1 Type")
+    s.key("Down")
+    listener.wait(lambda e: e.get("role") == "radio button" and e.get("name") == "2 Types"
+                  and "checked" in e["states"], "the focus on 2 Types, chosen by Down")
+    check(radios() == [("1 Type", False), ("2 Types", True), ("4 Types", False)],
+          f"after Down Spider's choices read as {radios()}")
+    s.key("Return")
+    s.wait_window_gone(dialog)
+
+
+def check_moves(s, bus, listener, table):
+    """A Klondike card moved from one column to another by keys, taken back, and dragged with the
+    mouse: the target pile's description names it on top each time."""
+    order = [item["name"] for item in table["children"]]
+    by_name = piles(table)
+    tops = {name: column_top(item["description"]) for name, item in by_name.items() if name.startswith("Column")}
+    moves = [(x, y) for x in tops for y in tops if x != y and tops[x] is not None and tops[y] is not None
+             and tops[x] % 13 != 0 and fits_column(tops[x], tops[y])]
+    check(moves, f"no column move among the tops {tops}")
+    src, dst = moves[0]
+    card = spoken_card(tops[src])
+    s.log(f"{card} from {src} onto {dst}")
+    down = by_name[dst]["description"].split(", on top")[1]  # the face-down cards below stay
+    # The walk ended on the first pile: Right to the source, Space, Right or Left to the target.
+    s.key(*["Right"] * order.index(src))
+    listener.focus(src, by_name[src]["description"], "the cursor on the source")
+    s.key("space")
+    listener.focus(src, f"{by_name[src]['description']}; holding {card}", "the card picked up")
+    steps = order.index(dst) - order.index(src)
+    s.key(*(["Right"] * steps if steps > 0 else ["Left"] * -steps))
+    s.key("space")
+    after = f"{card}, on top{down}"
+    listener.focus(dst, after, "the drop")
+    _, now = wait_table(s, bus, "Klondike", lambda t: piles(t)[dst]["description"] == after,
+                        f"{dst} reading {after!r} after the keyboard move")
+    source_after = piles(now)[src]["description"]
+    check(column_top(source_after) != tops[src], f"{src} still reads {source_after!r}")
+    # The move started the clock: the status bar reads the time and the score.
+    deadline = time.monotonic() + TIMEOUT
+    while not any(re.fullmatch(r"Time:\d+\s+Score:-?\d+", text) for text in status_texts(check_frame_and_status(bus.tree(), "Klondike"))):
+        if time.monotonic() > deadline:
+            raise Failure(f"the status bar reads {status_texts(check_frame_and_status(bus.tree(), 'Klondike'))}")
+        time.sleep(0.2)
+    # Ctrl+Z: the card goes back, and the cursor's pile says where (the card turned up under it
+    # stays face up).
+    s.key("ctrl+z")
+    back = f"{by_name[dst]['description']}; {src}: {card}, on top"
+    listener.wait(lambda e: e.get("event", "").startswith("object:state-changed:focused")
+                  and e.get("name") == dst and e.get("description", "").startswith(back),
+                  f"the undo, read on {dst} with {src} that got {card} back")
+    # The same card dragged with the mouse, at the places the bus gives the piles, with the
+    # cursor on neither pile.
+    aside = next(k for k in range(1, len(order)) if order[(order.index(dst) + k) % len(order)] not in (src, dst))
+    s.key(*["Right"] * aside)
+    _, now = wait_table(s, bus, "Klondike", lambda t: column_top(piles(t)[src]["description"]) == tops[src],
+                        f"{card} on {src} again after the undo")
+    x, y, w, h = piles(now)[src]["extents"]
+    tx, ty, tw, th = piles(now)[dst]["extents"]
+    px, py = x + w // 2, y + h - CARD_H + 10
+    s.drag(px, py, tx + tw // 2, ty + th - CARD_H + 10 + STEP_FACE_UP)
+    wait_table(s, bus, "Klondike", lambda t: piles(t)[dst]["description"] == after,
+               f"{dst} reading {after!r} after the mouse drag")
+    listener.wait(lambda e: e.get("event", "").startswith("object:property-change:accessible-description")
+                  and e.get("name") == dst and e.get("description") == after,
+                  f"a description change of {dst}, the drag's target")
+
+
+class OrcaSpeech:
+    """Orca on the session's accessibility bus, speaking through speech-dispatcher and espeak-ng
+    into ALSA's null device; what it speaks is read from its debug log's SPEECH OUTPUT lines."""
+
+    def __init__(self, s):
+        for tool in ("orca", "speech-dispatcher", "espeak-ng"):
+            if not shutil.which(tool):
+                raise Skip(f"{tool} is not installed")
+        # One Orca per user: it will not start beside another, and its --replace would end the
+        # other one, which may be the player's own.
+        others = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True)
+        if others.stdout.split():
+            raise Skip(f"another Orca runs for this user (process {' '.join(others.stdout.split())})")
+        self.s = s
+        home = tempfile.mkdtemp(prefix="orca-home-", dir=s.work)
+        config = os.path.join(home, ".config")
+        os.makedirs(os.path.join(config, "speech-dispatcher"))
+        with open(os.path.join(config, "speech-dispatcher", "speechd.conf"), "w") as f:
+            f.write('AudioOutputMethod "alsa"\n'
+                    'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
+                    'DefaultModule espeak-ng\n')
+        with open(os.path.join(home, ".asoundrc"), "w") as f:
+            f.write("pcm.!default { type null }\n")
+        socket = os.path.join(home, "speechd.sock")
+        env = dict(s.env, HOME=home, XDG_CONFIG_HOME=config, XDG_DATA_HOME=os.path.join(home, ".local"),
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"), SPEECHD_ADDRESS=f"unix_socket:{socket}")
+        log = os.path.join(s.work, "speech-dispatcher.log")
+        s.logs.append(log)
+        self.procs = [s._spawn("speech-dispatcher", ["speech-dispatcher", "--run-single", "--timeout", "0",
+                                                     "--communication-method", "unix_socket",
+                                                     "--socket-path", socket], env, log)]
+        deadline = time.monotonic() + TIMEOUT
+        while not os.path.exists(socket):
+            if time.monotonic() > deadline or self.procs[0].poll() is not None:
+                raise Failure("speech-dispatcher did not start")
+            time.sleep(POLL)
+        self.debug = os.path.join(s.work, "orca-debug.log")
+        s.logs.append(self.debug)
+        # Orca's own debug file is written in blocks; its customizations give it one written
+        # line by line.
+        prefs = os.path.join(home, "orca")
+        os.makedirs(prefs)
+        with open(os.path.join(prefs, "orca-customizations.py"), "w") as f:
+            f.write("import orca.debug\n"
+                    "orca.debug.debugLevel = orca.debug.LEVEL_INFO\n"
+                    f"orca.debug.debugFile = open({self.debug!r}, 'w', buffering=1)\n")
+        log = os.path.join(s.work, "orca.log")
+        s.logs.append(log)
+        self.procs.append(s._spawn("orca", ["orca", "-u", prefs, "-e", "speech"], env, log))
+        self.heard = 0
+        self.wait(["Screen reader on."], "Orca starting")
+
+    def spoken(self):
+        try:
+            with open(self.debug, errors="replace") as f:
+                lines = [line for line in f if "SPEECH OUTPUT: '" in line]
+        except OSError:
+            return []
+        # SPEECH OUTPUT: 'Stock.'{'established': False}: the text, then the voice.
+        return [line.split("SPEECH OUTPUT: '", 1)[1].rsplit("{", 1)[0].strip().removesuffix("'").strip()
+                for line in lines]
+
+    def wait(self, expected, what, timeout=TIMEOUT):
+        """Waits until Orca has spoken the lines expected (a text, or a test of a line), in order,
+        after what was heard before; returns what it spoke since then."""
+        deadline = time.monotonic() + timeout
+        while True:
+            lines = self.spoken()[self.heard:]
+            k = 0
+            for i, line in enumerate(lines):
+                if line == expected[k] if isinstance(expected[k], str) else expected[k](line):
+                    k += 1
+                    if k == len(expected):
+                        self.heard += i + 1
+                        self.s.log(f"Orca, {what}: {lines[:i + 1]}")
+                        return lines[:i + 1]
+            if time.monotonic() > deadline:
+                raise Failure(f"{what}: Orca did not speak {expected}; it spoke {lines[-12:]}")
+            self.s.check_running()
+            time.sleep(POLL)
+
+    def stop(self):
+        for proc in reversed(self.procs):
+            for pid in reversed(descendants(proc.pid)):
+                try:
+                    os.kill(pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+            self.s.stop_program(proc)
+
+
+def slow_keys(s, *keys):
+    """Keys one by one, a chord held down key by key: with assistive technology listening, Qt
+    hands each key to the registry and gets it back before acting on it."""
+    for key in keys:
+        if "+" in key:
+            *mods, last = key.split("+")
+            s.xdo("keydown", "+".join(mods))
+            time.sleep(0.3)
+            s.xdo("key", last)
+            time.sleep(0.3)
+            s.xdo("keyup", "+".join(mods))
+        else:
+            s.xdo("key", key)
+        time.sleep(0.5)
+
+
+def scenario_orca(s):
+    """Orca itself at the table: what it speaks for a cursor move, a pick-up, a drop onto another
+    column, a card sent home, a stock turn, the Spider dialog's choice and the hi-score list's
+    first row."""
+    deal, a, b, _, ace = pick_play_deal(s)
+    cols = deal["columns"]
+    bus = AccessibilityBus(s)
+    orca = None
+    try:
+        orca = OrcaSpeech(s)
+        scores = s.new_scores_dir()
+        with open(os.path.join(scores, "Scores.dat"), "wb") as f:
+            f.write(SCORE_FILE_ONE_ENTRY)
+        s.program = s.start_program(deal["seed"], scores)
+        s.main = s.wait_window(KLONDIKE_TITLE)
+        s.focus(s.main)
+        orca.wait(["Klondike table.", "Press an arrow key to show the cursor."], "the window taking the keyboard")
+        _, table = wait_table(s, bus, "Klondike")
+        order = [item["name"] for item in table["children"]]
+        by_name = piles(table)
+
+        # A cursor move: the first key shows the cursor on the stock, Right moves it on.
+        slow_keys(s, "Right")
+        orca.wait(["Stock.", f"{by_name['Stock']['description']}."], "the first key")
+        slow_keys(s, "Right")
+        orca.wait(["Waste.", "empty."], "a cursor move")
+
+        # The card sent home: the full stop on the column with the ace.
+        ace_col = f"Column {ace + 1}"
+        slow_keys(s, *["Right"] * (order.index(ace_col) - order.index("Waste")))
+        orca.wait([f"{ace_col}.", f"{by_name[ace_col]['description']}."], "the cursor on the ace's column")
+        slow_keys(s, "period")
+        home = spoken_card(cols[ace].top())
+        orca.wait([f"{ace_col}.", lambda line: line.endswith(f"; Home 1: {home}.")], "the card sent home")
+
+        # A pick-up and a drop onto another column.
+        src, dst = f"Column {a + 1}", f"Column {b + 1}"
+        here = order.index(ace_col)
+        step = order.index(src) - here
+        slow_keys(s, *(["Right"] * step if step > 0 else ["Left"] * -step))
+        card = spoken_card(cols[a].top())
+        orca.wait([f"{src}."], "the cursor on the source column")
+        slow_keys(s, "space")
+        orca.wait([f"{by_name[src]['description']}; holding {card}."], "the pick-up")
+        step = order.index(dst) - order.index(src)
+        slow_keys(s, *(["Right"] * step if step > 0 else ["Left"] * -step))
+        orca.wait([f"{dst}."], "carrying the card to the target")
+        slow_keys(s, "space")
+        down = by_name[dst]["description"].split(", on top")[1]
+        orca.wait([f"{dst}.", f"{card}, on top{down}."], "the drop onto another column")
+
+        # A stock turn.
+        slow_keys(s, *["Left"] * order.index(dst))
+        orca.wait(["Stock."], "the cursor back on the stock")
+        slow_keys(s, "space")
+        orca.wait(["Stock.", lambda line: line.startswith("21 cards; Waste: ") and line.endswith(", 3 cards.")],
+                  "the stock turn")
+
+        # The hi-score list's first row.
+        slow_keys(s, "alt+v", *["Down"] * VIEW_ITEMS.index("HiScores"), "Return")
+        orca.wait(["HiScores: Solitaire dialog."], "the hi-score dialog")
+        orca.wait(["1.", "abc.", "1:25.", "321."], "the hi-score list's first row")
+        slow_keys(s, "Escape")
+        orca.wait(["Klondike table.", "Stock."], "the table again, with the pile under the cursor")
+
+        # The Spider dialog's choice, through the View menu.
+        slow_keys(s, "alt+v", *["Down"] * VIEW_ITEMS.index("Spider"), "Return")
+        orca.wait(["Spider settings dialog."], "the Spider dialog")
+        slow_keys(s, "Down")
+        orca.wait(["1 Type.", "selected radio button"], "the chosen suit")
+        slow_keys(s, "Down")
+        orca.wait(["2 Types.", "selected radio button"], "the next suit chosen")
+        slow_keys(s, "Return")
+        orca.wait(["Spider table."], "the Spider table")
+    finally:
+        if orca:
+            orca.stop()
+        bus.stop()
 
 
 SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_clock,
@@ -2138,7 +2670,10 @@ SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_c
              "lockkeys": scenario_lockkeys, "minsize": scenario_minsize,
              "nodocument": scenario_nodocument,
              "chaos": scenario_chaos,
-             "stats": scenario_stats}
+             "stats": scenario_stats,
+             "atspi": scenario_atspi,
+             "orca": scenario_orca,
+             }
 
 
 def main():

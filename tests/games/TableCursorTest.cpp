@@ -52,8 +52,8 @@ protected:
         SetPileText(*Col(2), "5c* 9s* 7h");
         LayoutAll(V());
     }
-    std::string Name() { return V().GetAccessibleName(); }
-    std::string Value() { return V().GetAccessibleValue(); }
+    std::string Name() { return Cursor().PlaceName(); }
+    std::string Value() { return Cursor().PlaceValue(); }
 
     SeamGuard m_seams;
     std::unique_ptr<CSolitaire> m_view = MakeView();
@@ -201,46 +201,70 @@ TEST_F(TableCursorTest, KeysWithCtrlOrAltAreNotTheCursors)
     EXPECT_EQ(Cursor().OnKeyDown('Z', 0), FALSE);
 }
 
-// The accessible interface of the view reads the cursor's place and card, after cursor moves and
-// after a move of cards.
-TEST_F(TableCursorTest, AccessibleNameAndValueFollowTheCursorAndTheCards)
+// What assistive technology reads of the table: the table itself by its game's name, with a hint
+// while no cursor shows, and under it one list item per pile in reading order, named by its place
+// with what lies there; the cursor's pile reads at the cursor's card, with the cards it holds.
+TEST_F(TableCursorTest, AccessiblePilesReadTheirPlacesAndCards)
 {
     QWidget* widget = V().GetWidget();
-
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(widget);
     ASSERT_NE(table, nullptr);
+    const auto pile = [table](const std::string& name) -> QAccessibleInterface* {
+        for (int i = 0; i < table->childCount(); ++i)
+            if (table->child(i)->text(QAccessible::Name).toStdString() == name) return table->child(i);
+        return nullptr;
+    };
+    const auto description = [&pile](const std::string& name) {
+        QAccessibleInterface* item = pile(name);
+        return item ? item->text(QAccessible::Description).toStdString() : "(no " + name + ")";
+    };
+    EXPECT_EQ(table->role(), QAccessible::List);
     EXPECT_EQ(table->text(QAccessible::Name).toStdString(), "Klondike table");
-    EXPECT_EQ(table->text(QAccessible::Value).toStdString(), "Press an arrow key to show the cursor");
+    EXPECT_EQ(table->text(QAccessible::Description).toStdString(), "Press an arrow key to show the cursor");
 
-    m_keys.GoTo(Col(2));
-    EXPECT_EQ(table->text(QAccessible::Name).toStdString(), "Column 3");
-    EXPECT_EQ(table->text(QAccessible::Value).toStdString(), "seven of hearts, on top, 2 cards face down below");
-    m_keys.GoTo(V().m_stock);
-    EXPECT_EQ(table->text(QAccessible::Name).toStdString(), "Stock");
-    EXPECT_EQ(table->text(QAccessible::Value).toStdString(), "empty");
+    std::vector<std::string> names;
+    for (int i = 0; i < table->childCount(); ++i) {
+        QAccessibleInterface* item = table->child(i);
+        EXPECT_EQ(item->role(), QAccessible::ListItem);
+        EXPECT_EQ(item->parent(), table);
+        EXPECT_EQ(table->indexOfChild(item), i);
+        names.push_back(item->text(QAccessible::Name).toStdString());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Stock", "Waste", "Home 1", "Home 2", "Home 3", "Home 4", "Column 1",
+                                               "Column 2", "Column 3", "Column 4", "Column 5", "Column 6", "Column 7"}));
+    // Read before the cursor shows, each at its top card.
+    EXPECT_EQ(description("Column 2"), "six of spades, on top, 1 card face down below");
+    EXPECT_EQ(description("Column 3"), "seven of hearts, on top, 2 cards face down below");
+    EXPECT_EQ(description("Stock"), "empty");
+    // The item's area is the pile's, every card of it included, on the screen.
+    const QRect column3 = pile("Column 3")->rect();
+    const CRect& top = Col(2)->GetTop()->m_rect;
+    EXPECT_TRUE(column3.contains(widget->mapToGlobal(QPoint(top.left, top.bottom - 1))));
+    EXPECT_TRUE(column3.contains(widget->mapToGlobal(QPoint(Col(2)->m_rect.left, Col(2)->m_rect.top))));
+    EXPECT_EQ(table->childAt(column3.center().x(), column3.center().y()), pile("Column 3"));
+
+    m_keys.GoTo(Col(1));
+    EXPECT_EQ(table->text(QAccessible::Description).toStdString(), "");
+    Key(Qt::Key_Up);
+    EXPECT_EQ(description("Column 2"), "eight of diamonds, 1 card above it, 1 card face down below");
     SetPileText(*V().m_stock, "Ac 2c 3c 4c 5c 6c 7c 8c 9c Tc Jc Qc Kc Ad 2d 3d");
-    m_keys.GoTo(V().m_homes[0]);
-    EXPECT_EQ(table->text(QAccessible::Name).toStdString(), "Home 1");
-    EXPECT_EQ(table->text(QAccessible::Value).toStdString(), "empty");
-    Key(Qt::Key_Left);
-    Key(Qt::Key_Left);
-    EXPECT_EQ(table->text(QAccessible::Value).toStdString(), "16 cards");
+    EXPECT_EQ(description("Stock"), "16 cards");
 
-    // A move of cards by the mouse under the cursor: the value follows at the repaint.
-    m_keys.GoTo(Col(2));
+    // A move of cards by the mouse: read at once, at the repaint or not.
     const CPoint from = CardPoint(Col(1)->GetTop());
     Drag(V(), from, from + (Col(2)->GetTop()->m_rect.TopLeft() - Col(1)->GetTop()->m_rect.TopLeft()));
     ASSERT_EQ(PileText(*Col(2)), "5c* 9s* 7h 6s");
-    EXPECT_EQ(table->text(QAccessible::Value).toStdString(),
-              "seven of hearts, 1 card above it, 2 cards face down below");
-    // Picked-up cards are part of what is read.
-    Key(Qt::Key_Left);
+    EXPECT_EQ(description("Column 3"), "six of spades, on top, 2 cards face down below");
+    EXPECT_EQ(description("Column 2"), "eight of diamonds, on top, 1 card face down below");
+    // Picked-up cards are read on the cursor's pile only.
+    m_keys.GoTo(Col(1));
     Key(Qt::Key_Space);
-    EXPECT_EQ(table->text(QAccessible::Value).toStdString(), "eight of diamonds, on top, 1 card face down below; holding eight of diamonds");
+    EXPECT_EQ(description("Column 2"), "eight of diamonds, on top, 1 card face down below; holding eight of diamonds");
+    EXPECT_EQ(description("Column 3"), "six of spades, on top, 2 cards face down below");
     Key(Qt::Key_Escape);
-    // A new deal hides the cursor, and the table says so.
+    // A new deal hides the cursor, and the table says so again; the interface stays the same.
     V().OnNewGame();
-    EXPECT_EQ(table->text(QAccessible::Name).toStdString(), "Klondike table");
+    EXPECT_EQ(table->text(QAccessible::Description).toStdString(), "Press an arrow key to show the cursor");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(widget), table);
 }
 
@@ -324,17 +348,17 @@ TEST(TableCursorNames, EachGameNamesItsOwnPlaces)
     spider.Create(nullptr, CRect(0, 0, 800, 600), AFX_IDW_PANE_FIRST);
     CKeyMoves spiderKeys(spider);
     spiderKeys.GoTo(spider.m_completed);
-    EXPECT_EQ(spider.GetAccessibleName(), "Completed runs");
+    EXPECT_EQ(spider.Cursor().PlaceName(), "Completed runs");
     spiderKeys.GoTo(spider.m_stock);
-    EXPECT_EQ(spider.GetAccessibleName(), "Stock");
+    EXPECT_EQ(spider.Cursor().PlaceName(), "Stock");
 
     CFreecell freecell;
     freecell.Create(nullptr, CRect(0, 0, 800, 600), AFX_IDW_PANE_FIRST);
     CKeyMoves freecellKeys(freecell);
     freecellKeys.GoTo(freecell.m_cells[2]);
-    EXPECT_EQ(freecell.GetAccessibleName(), "Cell 3");
+    EXPECT_EQ(freecell.Cursor().PlaceName(), "Cell 3");
     freecellKeys.GoTo(freecell.m_homes[0]);
-    EXPECT_EQ(freecell.GetAccessibleName(), "Home 1");
+    EXPECT_EQ(freecell.Cursor().PlaceName(), "Home 1");
 }
 
 // A hostile player: random cursor and action keys, mouse presses and drags, undos and new deals
@@ -377,7 +401,12 @@ void RandomKeysAndMouse(unsigned seed)
             for (auto& c : cursor.GetPile()->m_cards) inPile = inPile || c.get() == card;
             ASSERT_TRUE(inPile) << "step " << step;
         }
-        ASSERT_FALSE(view.GetAccessibleValue().empty());
+        const auto items = view.GetAccessibleItems();
+        ASSERT_EQ(items.size(), view.m_piles.size()) << "step " << step;
+        for (const auto& item : items) ASSERT_FALSE(item.name.empty() || item.description.empty()) << "step " << step;
+        const int focus = view.GetAccessibleFocusItem();
+        ASSERT_TRUE(cursor.IsShown() ? focus >= 0 && focus < static_cast<int>(items.size()) : focus == -1)
+            << "step " << step;
     }
 }
 
