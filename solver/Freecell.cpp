@@ -119,11 +119,17 @@ namespace {
 
 // ---- The search ---------------------------------------------------------------------------------
 //
-// Depth-first search that carries out and undoes its moves on one compact table (columns as card
-// arrays, cells as four slots, homes as a count per suit), with a table of the positions already
-// searched. Every position in it has been, or is being, searched from; one met again is either
-// failed already or on the current line, so skipping it loses no win: the search visits every
-// position it can reach before it says lost.
+// Every pass carries out and undoes its moves on one compact table (columns as card arrays, cells
+// as four slots, homes as a count per suit, and for each column height the counts the ordering
+// reads). The passes, in turn, each with a cap on the positions it expands: a greedy best-first
+// pass (see BestFirst) that settles most deals in a few thousand positions; a depth-first pass (see
+// DepthFirst) with a table of the positions already searched, which keeps only keys and goes deep
+// fast; two best-first passes that also weigh the moves made so far, which keeps them from
+// wandering down long lines, the last with no cap but the budget and its share of memory; and,
+// should that share run out, the depth-first search again with the whole of it. Each pass is exact
+// on its own: it meets every position it can reach before it says lost, and its table of keys
+// only keeps it from meeting one twice (in the depth-first search, a position met again is either
+// failed already or on the current line).
 //
 // Keys. A position is known by its columns as a set (their order on the table does not change what
 // can follow: any column may take any run), its cells as a set (likewise), and nothing else: the
@@ -157,6 +163,7 @@ public:
     {
         const Places places = PlacesOf(position);
         std::fill(std::begin(m_where), std::end(m_where), kAtHome);
+        for (auto& lowest : m_lowest) lowest[0] = 13;
         m_columnPiles = places.columns;
         m_cellPiles = places.cells;
         m_homePiles = places.homes;
@@ -164,9 +171,11 @@ public:
         if (!m_valid) return;
         m_columnCount = static_cast<int>(m_columnPiles.size());
         m_cellCount = static_cast<int>(m_cellPiles.size());
+        int columnCards = 0;
         for (int c = 0; c < m_columnCount; ++c) {
             for (const Card& card : position.piles[m_columnPiles[c]].cards) {
-                if (m_len[c] >= kDepth) {
+                // A deck's cards at most, each once: what the packed form of a position holds.
+                if (m_len[c] >= kDepth || ++columnCards > kDeckSize || card.value >= kDeckSize) {
                     m_valid = false;
                     return;
                 }
@@ -176,7 +185,10 @@ public:
         for (int i = 0; i < kCells; ++i) m_cell[i] = kEmpty;
         for (int i = 0; i < m_cellCount; ++i) {
             const auto& cards = position.piles[m_cellPiles[i]].cards;
-            if (cards.size() > 1) m_valid = false;
+            if (cards.size() > 1 || (!cards.empty() && cards.back().value >= kDeckSize)) {
+                m_valid = false;
+                return;
+            }
             if (!cards.empty()) PutCell(i, cards.back().value);
         }
         for (int s = 0; s < 4; ++s) m_homeOfSuit[s] = -1;
@@ -185,7 +197,10 @@ public:
             if (cards.empty()) continue;
             const int top = cards.back().value;
             // A home is built from the ace up in one suit.
-            if (m_homeOfSuit[Suit(top)] >= 0 || static_cast<int>(cards.size()) != Rank(top) + 1) m_valid = false;
+            if (top >= kDeckSize || m_homeOfSuit[Suit(top)] >= 0 || static_cast<int>(cards.size()) != Rank(top) + 1) {
+                m_valid = false;
+                return;
+            }
             m_homeOfSuit[Suit(top)] = h;
             m_home[Suit(top)] = static_cast<std::uint8_t>(cards.size());
         }
@@ -202,25 +217,22 @@ public:
             m_limits.Finish(result);
             return result;
         }
-        const Phase first = BestFirst();
-        if (first == Phase::Won) {
+        // The passes described above the class, each exact when it runs to its end.
+        static constexpr Weights kGreedy{50, 8, 10, 3, 5, 0, 0};
+        static constexpr Weights kSteady{50, 20, 10, 0, 0, 20, 25};
+        static constexpr Weights kWide{50, 20, 10, 20, 5, 20, 0};
+        Phase phase = BestFirst(kGreedy, 4000);
+        if (phase == Phase::Capped) phase = DepthFirst(kGreedy, 75000);
+        if (phase == Phase::Capped || phase == Phase::Full) phase = BestFirst(kSteady, 250000);
+        if (phase == Phase::Capped) phase = BestFirst(kWide, 0);
+        // The last pass outgrew its share of memory: the depth-first search, which keeps only
+        // keys, starts afresh with the whole of it.
+        if (phase == Phase::Full && !m_limits.Exhausted()) phase = DepthFirst(kGreedy, 0);
+        if (phase == Phase::Won) {
             result.verdict = Verdict::Winnable;
             result.line = m_line;
-        } else if (first == Phase::Lost) {
+        } else if (phase == Phase::Lost) {
             result.verdict = Verdict::Lost;
-        } else if (first == Phase::Full && !m_limits.Exhausted()) {
-            // The first pass outgrew its share of memory: the depth-first search, which keeps only
-            // keys, starts afresh with the whole of it. The line and the moves still to try grow
-            // with its depth: they get an eighth of the bound, the table of positions the rest.
-            KeyTable<Key128> seen(m_budgetBytes - m_budgetBytes / 8);
-            m_seen = &seen;
-            if (Dfs()) {
-                result.verdict = Verdict::Winnable;
-                result.line = m_line;
-            } else {
-                result.verdict = m_limits.Exhausted() ? Verdict::Unknown : Verdict::Lost;
-            }
-            m_seen = nullptr;
         }
         m_limits.Finish(result);
         return result;
@@ -272,6 +284,8 @@ private:
         m_cards[c][n] = static_cast<std::uint8_t>(card);
         m_where[card] = static_cast<std::int16_t>(c << 6 | n);
         m_breaks[c][n + 1] = m_breaks[c][n] + (n > 0 && !Builds(card, m_cards[c][n - 1]));
+        m_lowest[c][n + 1] = std::min<std::uint8_t>(m_lowest[c][n], static_cast<std::uint8_t>(Rank(card)));
+        m_blockers[c][n + 1] = m_blockers[c][n] + (Rank(card) > m_lowest[c][n]);
         m_hashA[c][n + 1] = MixA(m_hashA[c][n] + 0x9e3779b97f4a7c15ULL * (card + 1));
         m_hashB[c][n + 1] = MixB(m_hashB[c][n] ^ (0xc2b2ae3d27d4eb4fULL * (card + 3)));
         m_len[c] = static_cast<std::uint8_t>(n + 1);
@@ -421,23 +435,34 @@ private:
     // How promising the position is, to order the moves (never to leave one out): cards home,
     // free cells and columns, few cards over the next card each home wants, few cards lying on
     // a card they do not build on.
+    // What the passes weigh in a position, to order the moves (never to leave one out).
+    struct Weights {
+        int home, freeCell, emptyColumn, buried, breaks, depth, blockers;
+    };
+
+    // How promising the position is: cards home, free cells and columns, few cards over the next
+    // card each home wants, few cards lying on a card they do not build on.
     int Eval() const
     {
-        int free = 0, empty = 0, breaks = 0, buried = 0;
+        int free = 0, empty = 0, breaks = 0, buried = 0, blockers = 0;
         for (int i = 0; i < m_cellCount; ++i) free += m_cell[i] == kEmpty;
         for (int c = 0; c < m_columnCount; ++c) {
             empty += m_len[c] == 0;
             breaks += m_breaks[c][m_len[c]];
+            blockers += m_blockers[c][m_len[c]];
         }
         for (int suit = 0; suit < 4; ++suit) {
             if (m_home[suit] == 13) continue;
             const int where = m_where[suit * 13 + m_home[suit]];
             if (where < kInCell) buried += m_len[where >> 6] - 1 - (where & 63);
         }
-        return 50 * m_homeTotal + 8 * free + 10 * empty - 3 * buried - 5 * breaks;
+        const Weights& w = m_weights;
+        return w.home * m_homeTotal + w.freeCell * free + w.emptyColumn * empty - w.buried * buried - w.breaks * breaks -
+               w.blockers * blockers;
     }
 
-    int Generate(Step* out)
+    // The moves the search tries from here; ordered by the position each leads to when 'order'.
+    int Generate(Step* out, bool order)
     {
         int n = 0;
         const int emptyCell = FirstEmptyCell();
@@ -494,6 +519,7 @@ private:
                 add(c, kCellBase + emptyCell, 1, score);
             }
         }
+        if (!order) return n;
         for (int i = 0; i < n; ++i) {
             Do(out[i]);
             out[i].score += 16 * Eval();
@@ -541,6 +567,10 @@ private:
         }
     }
 
+    // How a pass ends: won, every reachable position searched, out of memory (or budget), or at its
+    // cap of positions.
+    enum class Phase { Won, Lost, Full, Capped };
+
     struct Frame {
         int forced = 0;   // safe moves played on entering
         int first = 0;    // this position's moves in m_steps: [first, end)
@@ -560,14 +590,14 @@ private:
             UnplaySafe(forced);
             if (outcome == KeyTable<Key128>::Outcome::Present) return Entry::Seen;
             // The table is full: without it the search could neither stop nor be sure.
-            m_limits.GiveUp();
+            m_out = true;
             return Entry::Out;
         }
         Frame frame;
         frame.forced = forced;
         frame.first = m_stepTop;
         if (m_steps.size() < static_cast<std::size_t>(m_stepTop + kMaxSteps)) m_steps.resize(2 * m_steps.size() + kMaxSteps);
-        const int n = Generate(m_steps.data() + frame.first);
+        const int n = Generate(m_steps.data() + frame.first, true);
         m_stepTop += n;
         frame.end = frame.next = frame.first;
         frame.end += n;
@@ -575,7 +605,9 @@ private:
         const std::size_t bytes = m_steps.capacity() * sizeof(Step) + m_frames.capacity() * sizeof(Frame) +
                                   m_line.capacity() * sizeof(Move) +
                                   m_forced.capacity() * sizeof(Step);
-        if (bytes > m_budgetBytes / 8) m_limits.GiveUp();
+        // The line and the moves still to try grow with the depth: an eighth of the bound (half of it
+        // is the table's, and a table that grows holds its old slots beside the new for a moment).
+        if (bytes > m_budgetBytes / 8) m_out = true;
         return Entry::Pushed;
     }
 
@@ -588,7 +620,7 @@ private:
         case Entry::Pushed: break;
         }
         while (!m_frames.empty()) {
-            if (m_limits.Exhausted()) return false;
+            if (m_out || m_limits.Exhausted() || (m_cap && m_limits.Positions() >= m_cap)) return false;
             Frame& frame = m_frames.back();
             if (frame.next == frame.end) {
                 // Every move of this position failed: back to the one before.
@@ -605,20 +637,54 @@ private:
             switch (Enter()) {
             case Entry::Won: return true;
             case Entry::Seen: Unplay(m_steps[m_frames.back().next - 1]); break;
-            case Entry::Out: return false;
+            case Entry::Out: Unplay(m_steps[m_frames.back().next - 1]); return false;
             case Entry::Pushed: break;
             }
         }
         return false;
     }
+    // Takes back every move of a depth-first search that stopped half way.
+    void Unwind()
+    {
+        while (!m_frames.empty()) {
+            const int forced = m_frames.back().forced;
+            m_frames.pop_back();
+            UnplaySafe(forced);
+            if (!m_frames.empty()) Unplay(m_steps[m_frames.back().next - 1]);
+        }
+        m_stepTop = 0;
+    }
 
-    // ---- the first pass: best first, by Eval
+    // A depth-first pass that expands at most 'cap' positions (0: no cap but the budget). Its
+    // table gets half the memory bound; the line and the moves still to try an eighth (see Enter).
+    Phase DepthFirst(const Weights& weights, std::uint64_t cap)
+    {
+        m_weights = weights;
+        KeyTable<Key128> seen(m_budgetBytes / 2);
+        m_seen = &seen;
+        m_out = false;
+        m_cap = cap ? m_limits.Positions() + cap : 0;
+        Phase phase = Phase::Won;
+        if (!Dfs()) {
+            if (m_out || m_limits.Exhausted()) phase = Phase::Full;
+            else if (m_cap && m_limits.Positions() >= m_cap) phase = Phase::Capped;
+            else phase = Phase::Lost;
+            Unwind();
+        }
+        m_seen = nullptr;
+        m_cap = 0;
+        return phase;
+    }
+
+    // ---- the passes: best first
     //
-    // The positions met are kept whole, each with the one it came from and the move between, and
-    // the most promising one not yet expanded is expanded next. It meets the same positions by the
-    // same moves as the depth-first search below, only in another order, and so it is exact too:
-    // when no position is left to expand, none of those reachable is won. It holds far more per
-    // position, so it gets half the memory bound; past that, the depth-first search takes over.
+    // Each position met is remembered by the position it came from and the move between; the
+    // positions expanded are kept whole. The most promising position not yet expanded (by Eval,
+    // less a weight for each move made to reach it) is expanded next. A pass meets the same
+    // positions by the same moves as the depth-first search below, only in another order, and is
+    // exact too: when no position is left to expand, none of those it can reach is won. It holds
+    // more for each position than the depth-first search, so it gets half the memory bound (and a
+    // quarter for its table of keys); past that, the depth-first search takes over.
     struct Packed {
         std::uint8_t len[kColumns];
         std::uint8_t cards[kDeckSize];
@@ -626,12 +692,15 @@ private:
         std::uint8_t home[4];
         std::int8_t homeOfSuit[4];
     };
-    struct Node {
-        Packed packed;
-        std::int32_t parent;
+    struct Met {
+        std::int32_t parent;  // the expanded position it came from, or -1 for the start
+        std::int32_t depth;   // moves from the start, safe ones not counted
         Step step;
     };
-    enum class Phase { Won, Lost, Full };
+    struct Expanded {
+        Packed packed;
+        std::int32_t met;     // its entry among the positions met
+    };
 
     void Pack(Packed& p) const
     {
@@ -667,89 +736,107 @@ private:
         }
     }
 
-    Phase BestFirst()
+    // Expands at most 'cap' positions (0: no cap) ordered by 'weights'; the table is left as it
+    // was, or, when won, played to the win with the line written.
+    Phase BestFirst(const Weights& weights, std::uint64_t cap)
     {
-        // Columns beyond the packed form's room cannot occur: the cards of all columns are at most
-        // the deck.
+        m_weights = weights;
+        const std::uint64_t startPositions = m_limits.Positions();
         KeyTable<Key128> seen(m_budgetBytes / 4);
-        std::vector<Node> nodes;
+        std::vector<Met> met;
+        std::vector<Expanded> expanded;
         // The most promising first; of equals, the newest.
         std::vector<std::pair<std::int64_t, std::int32_t>> open;
         const std::size_t share = m_budgetBytes / 2;
+        // Whether one more entry fits in the share, counting the old and the new block of a vector
+        // that has to grow for it.
+        auto room = [&](const auto& v) {
+            const std::size_t used = met.capacity() * sizeof(Met) + expanded.capacity() * sizeof(Expanded) +
+                                     open.capacity() * sizeof(open[0]);
+            return v.size() < v.capacity() || used + 2 * v.capacity() * sizeof(v[0]) + 4096 <= share;
+        };
         Packed start;
         Pack(start);
-
-        m_record = false;
-        PlaySafe();
-        m_forced.clear();
+        auto restore = [&](Phase phase) {
+            Unpack(start);
+            m_record = true;
+            return phase;
+        };
         auto finish = [&](std::int32_t goal) {
-            // The line: from the start, each move with the safe moves after it, as the search
+            // The line: from the start, each move with the safe moves after it, as the pass
             // played them.
             std::vector<std::int32_t> path;
-            for (std::int32_t i = goal; nodes[i].parent >= 0; i = nodes[i].parent) path.push_back(i);
+            for (std::int32_t i = goal; met[i].parent >= 0; i = expanded[met[i].parent].met) path.push_back(i);
             Unpack(start);
             m_record = true;
             PlaySafe();
             for (auto it = path.rbegin(); it != path.rend(); ++it) {
-                Step step = nodes[*it].step;
+                Step step = met[*it].step;
                 Play(step);
                 PlaySafe();
             }
             m_forced.clear();
-        };
-        if (m_homeTotal == kDeckSize) {
-            Unpack(start);
-            m_record = true;
-            PlaySafe();
-            m_forced.clear();
             return Phase::Won;
-        }
+        };
+
+        m_record = false;
+        PlaySafe();
+        m_forced.clear();
+        met.push_back(Met{-1, 0, Step{}});
+        if (m_homeTotal == kDeckSize) return finish(0);
         seen.Insert(Key128{m_keyA, m_keyB});
-        nodes.push_back(Node{});
-        Pack(nodes.back().packed);
-        nodes.back().parent = -1;
         open.emplace_back(0, 0);
+        Packed startAfterSafe;
+        Pack(startAfterSafe);
         std::vector<Step> steps(kMaxSteps);
         while (!open.empty()) {
             std::pop_heap(open.begin(), open.end());
             const std::int32_t index = open.back().second;
             open.pop_back();
-            if (!m_limits.Expand()) return Phase::Full;
-            Unpack(nodes[index].packed);
-            const int n = Generate(steps.data());
+            if (cap && m_limits.Positions() - startPositions >= cap) return restore(Phase::Capped);
+            if (!m_limits.Expand()) return restore(Phase::Full);
+            if (!room(expanded)) return restore(Phase::Full);
+            // The position: the one it came from, the move, and the safe moves after it.
+            const Met entry = met[index];
+            if (entry.parent < 0) {
+                Unpack(startAfterSafe);
+            } else {
+                Unpack(expanded[entry.parent].packed);
+                Step step = entry.step;
+                Do(step);
+                PlaySafe();
+                m_forced.clear();
+            }
+            const auto self = static_cast<std::int32_t>(expanded.size());
+            expanded.push_back(Expanded{});
+            Pack(expanded.back().packed);
+            expanded.back().met = index;
+            const int n = Generate(steps.data(), false);
             for (int i = 0; i < n; ++i) {
                 Step step = steps[i];
                 Do(step);
                 const int forced = PlaySafe();
                 const auto outcome = seen.Insert(Key128{m_keyA, m_keyB});
+                bool full = outcome == KeyTable<Key128>::Outcome::Full;
                 if (outcome == KeyTable<Key128>::Outcome::Inserted) {
-                    nodes.push_back(Node{});
-                    Node& node = nodes.back();
-                    Pack(node.packed);
-                    node.parent = index;
-                    node.step = step;
-                    const auto child = static_cast<std::int32_t>(nodes.size() - 1);
-                    if (m_homeTotal == kDeckSize) {
-                        finish(child);
-                        return Phase::Won;
+                    if (!room(met) || !room(open)) {
+                        full = true;
+                    } else {
+                        const auto child = static_cast<std::int32_t>(met.size());
+                        met.push_back(Met{self, entry.depth + 1, step});
+                        if (m_homeTotal == kDeckSize) return finish(child);
+                        const std::int64_t worth = Eval() - m_weights.depth * (entry.depth + 1);
+                        open.emplace_back(worth * (std::int64_t{1} << 32) + child, child);
+                        std::push_heap(open.begin(), open.end());
                     }
-                    open.emplace_back(static_cast<std::int64_t>(Eval()) << 32 | child, child);
-                    std::push_heap(open.begin(), open.end());
                 }
                 UnplaySafe(forced);
                 m_forced.clear();
                 Undo(step);
-                if (outcome == KeyTable<Key128>::Outcome::Full ||
-                    nodes.capacity() * sizeof(Node) + open.capacity() * sizeof(open[0]) > share) {
-                    Unpack(start);
-                    m_record = true;
-                    return Phase::Full;
-                }
+                if (full) return restore(Phase::Full);
             }
         }
-        Unpack(start);
-        m_record = true;
-        return Phase::Lost;
+        return restore(Phase::Lost);
     }
 
     static constexpr int kMaxSteps = 128;
@@ -758,6 +845,9 @@ private:
     std::size_t m_budgetBytes;
     KeyTable<Key128>* m_seen = nullptr;  // the table of the phase under way
     bool m_record = true;                 // whether moves go on the line as they are played
+    bool m_out = false;                   // the depth-first pass ran out of memory
+    std::uint64_t m_cap = 0;              // the count of positions that ends the depth-first pass
+    Weights m_weights{};
     bool m_valid = true;
     std::vector<int> m_columnPiles, m_cellPiles, m_homePiles;
     int m_columnCount = 0, m_cellCount = 0;
@@ -773,6 +863,9 @@ private:
     std::uint64_t m_keyA = 0, m_keyB = 0;
     std::int16_t m_where[kDeckSize] = {};  // column << 6 | height, or kInCell, or kAtHome
     std::uint8_t m_breaks[kColumns][kDepth + 1] = {};  // cards not built on the card under them, per height
+    // The lowest rank under each height (13 for none), and the cards above a lower-ranked card.
+    std::uint8_t m_lowest[kColumns][kDepth + 1] = {};
+    std::uint8_t m_blockers[kColumns][kDepth + 1] = {};
 
     std::vector<Frame> m_frames;
     std::vector<Step> m_steps;  // the moves of every position on the line, [0, m_stepTop)

@@ -1,7 +1,6 @@
 #include "solver/Golf.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
 #include "solver/Search.h"
@@ -32,6 +31,7 @@ Places PlacesOf(const Position& position)
 constexpr int kDeckSize = 52;
 constexpr int kKing = 12;
 constexpr int kNone = -1;
+constexpr std::size_t kMaxColumns = 64;
 
 // A card plays onto the waste's top when their ranks are neighbours (the ace and the king are
 // not); nothing plays onto a king, and nothing onto an empty waste.
@@ -112,7 +112,9 @@ namespace {
 class Search {
 public:
     Search(const Position& position, const Budget& budget)
-        : m_limits(budget), m_seen(budget.maxTableBytes)
+        // Growing, the table holds its old slots and the new ones at once: two thirds of the bound
+        // keep that moment within it. Most deals need a few thousand keys: the table starts small.
+        : m_limits(budget), m_seen(budget.maxTableBytes / 3 * 2, 1u << 12)
     {
         const Places places = PlacesOf(position);
         m_stockPile = places.stock;
@@ -145,6 +147,11 @@ public:
     Result Run()
     {
         Result result;
+        if (m_columns.size() > kMaxColumns) {
+            // No Golf table has that many columns: nothing is claimed about it.
+            m_limits.Finish(result);
+            return result;
+        }
         if (Dfs()) {
             result.verdict = Verdict::Winnable;
             result.line = m_line;
@@ -220,12 +227,12 @@ private:
 
         // Plays first, from the tallest columns (they hold the most cards still to clear), then
         // the stock; the order only decides which win is found first.
-        std::array<int, 64> order{};
+        int order[kMaxColumns];
         int plays = 0;
         for (int i = 0; i < static_cast<int>(m_columns.size()); ++i) {
             if (m_heights[i] > 0 && Plays(m_columns[i][m_heights[i] - 1], m_top)) order[plays++] = i;
         }
-        std::sort(order.begin(), order.begin() + plays,
+        std::sort(order, order + plays,
                   [this](int a, int b) { return m_heights[a] > m_heights[b]; });
         for (int k = 0; k < plays; ++k) {
             const int i = order[k];

@@ -59,10 +59,10 @@ struct Key128 {
     bool operator==(const Key128&) const = default;
 };
 
-// A set of position keys with open addressing that grows by doubling up to a memory bound and never
-// evicts: once it would pass the bound, Insert reports Full and the caller decides (a search that
+// A set of position keys with open addressing that grows by doubling up to a memory bound (the
+// doubling's moment of old and new slots together included) and never evicts: once it would pass the bound, Insert reports Full and the caller decides (a search that
 // needs the set to stay sound gives up; one that only uses it to save work carries on).
-// The all-zero key is reserved as the empty slot; keys are remapped so that none is ever zero.
+// The all-zero key marks an empty slot, so the table keeps that one key in a flag of its own.
 template <class Key>
 class KeyTable {
 public:
@@ -78,7 +78,12 @@ public:
 
     Outcome Insert(Key key)
     {
-        key = NonZero(key);
+        if (key == Key{}) {
+            if (m_hasZero) return Outcome::Present;
+            m_hasZero = true;
+            ++m_count;
+            return Outcome::Inserted;
+        }
         if ((m_count + 1) * 4 > m_slots.size() * 3 && !Grow()) {
             return Contains(key) ? Outcome::Present : Outcome::Full;
         }
@@ -94,7 +99,7 @@ public:
     }
     bool Contains(Key key) const
     {
-        key = NonZero(key);
+        if (key == Key{}) return m_hasZero;
         std::size_t mask = m_slots.size() - 1;
         for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
             if (m_slots[i] == key) return true;
@@ -107,6 +112,7 @@ public:
     {
         std::fill(m_slots.begin(), m_slots.end(), Key{});
         m_count = 0;
+        m_hasZero = false;
     }
 
 private:
@@ -120,13 +126,13 @@ private:
     }
     static std::size_t Hash(std::uint64_t key) { return static_cast<std::size_t>(Mix(key)); }
     static std::size_t Hash(const Key128& key) { return static_cast<std::size_t>(Mix(key.lo ^ Mix(key.hi))); }
-    static std::uint64_t NonZero(std::uint64_t key) { return key ? key : 0x9e3779b97f4a7c15ULL; }
-    static Key128 NonZero(Key128 key) { return key == Key128{} ? Key128{0x9e3779b97f4a7c15ULL, 0} : key; }
 
     bool Grow()
     {
+        // While the keys move over, the old slots and the new ones are held together: both count
+        // against the bound, so that no search passes it even for a moment.
         const std::size_t slots = m_slots.size() * 2;
-        if (slots * sizeof(Key) > m_maxBytes) return false;
+        if ((slots + m_slots.size()) * sizeof(Key) > m_maxBytes) return false;
         std::vector<Key> old(slots, Key{});
         old.swap(m_slots);
         const std::size_t mask = slots - 1;
@@ -142,6 +148,7 @@ private:
     std::size_t m_maxBytes;
     std::vector<Key> m_slots;
     std::size_t m_count = 0;
+    bool m_hasZero = false;
 };
 
 }  // namespace solver

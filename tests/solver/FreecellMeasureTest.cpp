@@ -1,7 +1,8 @@
 // The measurement of the Freecell search over the program's own deals: run it by hand with
 // --gtest_also_run_disabled_tests --gtest_filter='*FreecellMeasure*' (FREECELL_DEALS=N for fewer
 // deals, FREECELL_VERBOSE=1 for a line a deal). It prints the share of each verdict and the median,
-// 90th and 99th percentile times; it checks nothing about speed.
+// 90th and 99th percentile times; it checks nothing about speed. FREECELL_FIRST=S starts at seed S,
+// FREECELL_BUDGET_MS and FREECELL_TABLE_MB set the budget.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@ TEST(FreecellMeasureTest, DISABLED_ThousandSeededDeals)
     const char* budget = std::getenv("FREECELL_BUDGET_MS");
     solver::Budget limits;
     limits.maxMillis = budget ? std::atoi(budget) : 10000;
+    if (const char* mb = std::getenv("FREECELL_TABLE_MB")) limits.maxTableBytes = static_cast<std::size_t>(std::atoi(mb)) << 20;
     std::vector<double> times;
     int counts[3] = {};
     int withinSecond = 0;

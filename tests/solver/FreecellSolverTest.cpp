@@ -194,6 +194,10 @@ TEST(FreecellSolverTest, VerdictsOnBuiltPositions)
         // The queen must wait in a cell: the 10 under it, then the jack, then the queen home.
         {"a card parked in a cell", Freecell({"Jc 10c Qc", "Kc"}, Homes({"9c", "Kd", "Kh", "Ks"}), {}),
          Verdict::Winnable},
+        // The cells full: the king must go to an empty column for the 2c under it to go home.
+        {"a king-led run to an empty column",
+         Freecell({"2c Kd", "7c 8c 9c 10c Jc Qc Kc"}, Homes({"Ac", "Qd", "Kh", "Ks"}), {"3c", "4c", "5c", "6c"}),
+         Verdict::Winnable},
         // Every cell full, every column blocked (the two cards on top of each column black, and no
         // run under them), no card a home takes: no move at all.
         {"no move at all", Blocked(true), Verdict::Lost},

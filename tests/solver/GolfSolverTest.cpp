@@ -178,6 +178,11 @@ TEST(GolfSolverTest, VerdictsOnBuiltPositions)
         // wins.
         {"the first choice loses", Golf("3c", "5h", {"2c 3s 4c", "7d 6d"}), Verdict::Winnable},
         {"a deck short of cards is never won", Golf("", "Kd", {}, false), Verdict::Lost},
+        // 6d 5s 4c leaves 4c on top, where 7h does not go; 4c 5s 6d clears the same cards, then
+        // 7h and 8s.
+        {"the same cards played in another order", Golf("", "5h", {"6d", "5s", "4c", "8s 7h"}), Verdict::Winnable},
+        {"a king is the last card", Golf("", "Qh", {"Kd"}), Verdict::Winnable},
+        {"a king needs the stock after it", Golf("", "Qh", {"Kd", "Ks"}), Verdict::Lost},
     };
     for (const Case& c : cases) {
         const solver::Result r = solver::golf::Solve(c.position, {});
