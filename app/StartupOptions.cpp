@@ -116,6 +116,28 @@ StartupOptions ParseStartupOptions(const std::vector<std::string>& args,
             UINT id = GameIdFromName(v);
             if (id == 0 || !isPlayable(id)) return Refused("--game: no such game: " + v);
             o.m_firstGame = id;
+        } else if (arg == "--solve") {
+            if (inlineValue) return Refused("option --solve takes no value");
+            o.m_solve = true;
+        } else if (arg == "--suits") {
+            std::string v;
+            unsigned suits = 0;
+            if (!value(&v)) return Refused("option --suits needs 1, 2 or 4");
+            if (!ParseUnsigned(v, &suits) || (suits != 1 && suits != 2 && suits != 4))
+                return Refused("--suits: not 1, 2 or 4: " + v);
+            o.m_suits = static_cast<int>(suits);
+        } else if (arg == "--budget") {
+            std::string v;
+            unsigned ms = 0;
+            if (!value(&v)) return Refused("option --budget needs milliseconds");
+            if (!ParseUnsigned(v, &ms)) return Refused("--budget: not a number of milliseconds: " + v);
+            o.m_budgetMs = ms;
+        } else if (arg == "--deals") {
+            std::string v;
+            unsigned deals = 0;
+            if (!value(&v)) return Refused("option --deals needs a number");
+            if (!ParseUnsigned(v, &deals) || deals == 0) return Refused("--deals: not a number from 1: " + v);
+            o.m_deals = deals;
         } else if (arg == "--") {
             // Everything after it is a file name.
             for (++i; i < args.size(); ++i) {
@@ -138,6 +160,17 @@ StartupOptions ParseStartupOptions(const std::vector<std::string>& args,
             o.m_fileName = arg;
         }
     }
+    // The solver's options go with --solve only; a solve reads a seeded deal, never a document.
+    if (!o.m_solve) {
+        if (o.m_suits) return Refused("option --suits needs --solve");
+        if (o.m_budgetMs) return Refused("option --budget needs --solve");
+        if (o.m_deals) return Refused("option --deals needs --solve");
+    } else {
+        if (o.m_action == StartupOptions::Action::Stats) return Refused("options --solve and --stats go separately");
+        if (!o.m_seed) return Refused("option --solve needs --seed N");
+        if (!o.m_fileName.empty()) return Refused("option --solve opens no file: " + o.m_fileName);
+        if (o.m_suits && o.m_firstGame != GameIdFromName("spider")) return Refused("option --suits is for --game spider");
+    }
     return o;
 }
 
@@ -158,6 +191,12 @@ std::string UsageText(const std::function<bool(UINT)>& isPlayable)
            "  --seed N           seed the shuffles of this run with N, N+1, ... (reproducible deals)\n"
            "  --scores-dir DIR   the folder of Scores.dat for this run\n"
            "  --stats            print the statistics of every game and exit\n"
+           "  --solve            solve the first deal of --seed N, print the verdict and the winning\n"
+           "                     moves, and exit: 0 winnable, 1 lost, 3 unknown (no window opens)\n"
+           "  --suits 1|2|4      with --solve: Spider's suits (1 when absent)\n"
+           "  --budget MS        with --solve: the time budget of one search (10000; 0 no limit)\n"
+           "  --deals K          with --solve: solve the deals of seeds N ... N+K-1, one line each,\n"
+           "                     then the counts and the median, 90th and 99th percentile times\n"
            "  --help             show this text and exit\n"
            "  --version          show the version and exit\n"
            "\n"

@@ -17,6 +17,12 @@ struct StartupOptions {
     std::optional<std::string> m_scoresDir;  // --scores-dir DIR
     UINT m_firstGame = 0;                 // --game: its View command id; 0 when not given
     std::string m_fileName;               // a document file to open, the framework's one argument
+
+    // --solve: the first deal of the seed is solved and the verdict printed; no window is opened.
+    bool m_solve = false;
+    std::optional<int> m_suits;           // --suits 1|2|4: Spider's suits for --solve
+    std::optional<unsigned> m_budgetMs;   // --budget MS: the time budget of one search, 0 no limit
+    std::optional<unsigned> m_deals;      // --deals K: the deals seeded N ... N+K-1 and a summary
 };
 
 // The View command id of a game's command-line name ("klondike" ... "freecell"), or 0.

@@ -8,6 +8,7 @@
 
 #include "app/Brevanto.h"
 #include "app/MainFrame.h"
+#include "app/SolveCommand.h"
 #include "app/StartupOptions.h"
 #include "platform/App.h"
 #include "table/Pile.h"
@@ -35,6 +36,9 @@ int main(int argc, char** argv)
     case StartupOptions::Action::Run:
         break;
     }
+    // A solve deals its table without a window: no Qt application is made, so it runs where no
+    // display is.
+    if (options.m_solve) return RunSolveCommand(options, std::cout);
 
     platform::BeginDisplayStart();
     QApplication qapp(argc, argv);

@@ -61,7 +61,10 @@ constexpr int kColumns = 10;
 constexpr int kTallColumns = 4;  // the first four columns take one card more
 constexpr int kTallDepth = 6;
 constexpr int kDepth = 5;
+int g_presetSuitChoice = -1;
 }  // namespace
+
+void CSpider::PresetSuitChoice(int choice) { g_presetSuitChoice = choice; }
 
 CSpider::CSpider()
 {
@@ -109,11 +112,15 @@ void CSpider::OnSize(UINT, int, int)
 
 void CSpider::OnNewGame()
 {
-    // The suits are asked for before every deal; Escape or the close box leave the choice at
-    // one suit.
-    CSpiderSettingsDlg dlg;
-    dlg.DoModal();
-    const CSpiderFill fill = SpiderFill(dlg.m_suits);
+    // The suits are asked for before every deal (unless a choice was preset); Escape or the close
+    // box leave the choice at one suit.
+    int choice = g_presetSuitChoice;
+    if (choice < 0) {
+        CSpiderSettingsDlg dlg;
+        dlg.DoModal();
+        choice = dlg.m_suits;
+    }
+    const CSpiderFill fill = SpiderFill(choice);
 
     ClearTable();
     m_stock->Fill(fill.m_decks, fill.m_suitMask, -1);

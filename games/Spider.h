@@ -53,5 +53,10 @@ public:
     void OnSize(UINT type, int cx, int cy);
     void OnNewGame();
 
+    // The settings dialog's choice (0, 1, 2 as in CSpiderSettingsDlg::m_suits) taken for every
+    // following deal without asking; -1 asks again. For a run that deals with no window to show a
+    // dialog in (the command line's solve).
+    static void PresetSuitChoice(int choice);
+
     DECLARE_MESSAGE_MAP()
 };

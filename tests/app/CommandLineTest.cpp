@@ -4,12 +4,17 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "app/MainFrame.h"
+#include "app/SolveCommand.h"
 #include "app/StartupOptions.h"
 #include "platform/File.h"
 #include "res/resource.h"
@@ -64,7 +69,10 @@ TEST(ProgramCommandLine, Version)
 
 TEST(ProgramCommandLine, BadOptionsExitWithStatusTwoAndTheUsageOnStandardError)
 {
-    std::vector<QStringList> bad = {{"--bogus"}, {"--seed", "many"}, {"--game", "poker"}, {"--game"}};
+    std::vector<QStringList> bad = {{"--bogus"}, {"--seed", "many"}, {"--game", "poker"}, {"--game"},
+                                    {"--solve"}, {"--deals", "3", "--seed", "1"}, {"--seed", "1", "--solve", "x.brv"},
+                                    {"--game", "spider", "--seed", "1", "--solve", "--suits", "3"},
+                                    {"--seed", "1", "--solve", "--budget", "fast"}};
     // A game whose view this build does not have yet is refused like an unknown one.
     for (UINT id = ID_VIEW_KLONDIKE; id <= ID_VIEW_FREECELL; ++id)
         if (!GameIsPlayable(id)) bad.push_back({"--game", QString::fromStdString(GameNameFromId(id))});
@@ -139,6 +147,145 @@ TEST(ProgramCommandLine, AQtOptionsValueIsNoDocumentFile)
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_EQ(p.exitCode(), 0) << out.toStdString();
     EXPECT_TRUE(out.contains("[  PASSED  ] 1 test.")) << out.toStdString();
+}
+
+// ---- The solver's command line ---------------------------------------------------------------
+
+QStringList SolveArgs(const char* game, unsigned seed, QStringList more = {})
+{
+    return QStringList{"--game", game, "--seed", QString::number(seed), "--solve"} + more;
+}
+
+// Replays the printed moves from the seed's first deal: each line must be the words of exactly one
+// of the moves the table offers there, and the last must win the deal.
+void ExpectLineWins(UINT game, unsigned seed, const QStringList& lines)
+{
+    solver::Position position = FirstDealPosition(game, seed);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString prefix = QString::number(i + 1) + ". ";
+        ASSERT_TRUE(lines[i].startsWith(prefix)) << lines[i].toStdString();
+        const std::string words = lines[i].mid(prefix.size()).toStdString();
+        std::vector<solver::Move> matching;
+        for (const solver::Move& move : solver::LegalMoves(position))
+            if (solver::DescribeMove(position, move) == words &&
+                std::find(matching.begin(), matching.end(), move) == matching.end())
+                matching.push_back(move);
+        ASSERT_EQ(matching.size(), 1u) << "line " << lines[i].toStdString();
+        ASSERT_FALSE(solver::IsWon(position)) << "won before line " << lines[i].toStdString();
+        solver::Apply(position, matching.front());
+    }
+    EXPECT_TRUE(solver::IsWon(position));
+}
+
+TEST(SolveCommandLine, PrintsTheVerdictAndTheWinningLineOfAGolfDeal)
+{
+    const QRegularExpression winnable("^winnable: (\\d+) moves, \\d+ positions, \\d+ ms$");
+    const QRegularExpression lost("^lost: \\d+ positions, \\d+ ms\n$");
+    bool sawWinnable = false, sawLost = false;
+    for (unsigned seed = 1; seed <= 40 && !(sawWinnable && sawLost); ++seed) {
+        SCOPED_TRACE("golf seed " + std::to_string(seed));
+        const ProgramRun r = RunProgram(SolveArgs("golf", seed), 30000);
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        if (r.exitCode == 0) {
+            sawWinnable = true;
+            ASSERT_TRUE(r.out.endsWith("\n"));
+            QStringList lines = r.out.split('\n');
+            lines.removeLast();
+            const auto head = winnable.match(lines.front());
+            ASSERT_TRUE(head.hasMatch()) << r.out.toStdString();
+            lines.removeFirst();
+            EXPECT_EQ(lines.size(), head.captured(1).toInt());
+            ExpectLineWins(ID_VIEW_GOLF, seed, lines);
+        } else {
+            ASSERT_EQ(r.exitCode, 1) << r.out.toStdString();
+            sawLost = true;
+            EXPECT_TRUE(lost.match(r.out).hasMatch()) << r.out.toStdString();
+        }
+    }
+    EXPECT_TRUE(sawWinnable);
+    EXPECT_TRUE(sawLost);
+}
+
+TEST(SolveCommandLine, ARunOutBudgetIsUnknownWithStatusThree)
+{
+    // Four-suit Spider is never settled in a millisecond.
+    const ProgramRun r = RunProgram(SolveArgs("spider", 1, {"--suits", "4", "--budget", "1"}));
+    EXPECT_EQ(r.exitCode, 3) << r.out.toStdString();
+    EXPECT_TRUE(QRegularExpression("^unknown: \\d+ positions, \\d+ ms\n$").match(r.out).hasMatch()) << r.out.toStdString();
+
+    // A batch with deals left unknown says so in its status too.
+    const ProgramRun batch = RunProgram(SolveArgs("spider", 1, {"--suits", "4", "--budget", "1", "--deals", "2"}));
+    EXPECT_EQ(batch.exitCode, 3) << batch.out.toStdString();
+    EXPECT_TRUE(batch.out.contains("\n2 deals: 0 winnable, 0 lost, 2 unknown\n")) << batch.out.toStdString();
+}
+
+// No display at all: the solve deals without a window (Spider without its suit dialog) and
+// needs no X server.
+TEST(SolveCommandLine, RunsWithoutADisplay)
+{
+    for (const char* game : {"klondike", "cruel", "golf", "spider", "freecell"}) {
+        const ProgramRun r = RunProgram(SolveArgs(game, 5, {"--budget", "300"}), 30000, false);
+        EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1 || r.exitCode == 3) << game << ": " << r.exitCode;
+        EXPECT_TRUE(QRegularExpression("^(winnable|lost|unknown): ").match(r.out).hasMatch()) << game << ": "
+                                                                                              << r.out.toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << game << ": " << r.err.toStdString();
+    }
+}
+
+// The time below which the share of the sorted times lies, by nearest rank.
+long NearestRank(std::vector<long> times, double share)
+{
+    std::sort(times.begin(), times.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(times.size())));
+    return times[std::max<std::size_t>(rank, 1) - 1];
+}
+
+TEST(SolveCommandLine, DealsGiveOneLineEachAndASummary)
+{
+    const unsigned first = 11, count = 7;
+    const ProgramRun r = RunProgram(SolveArgs("golf", first, {"--deals", QString::number(count)}), 60000);
+    QStringList lines = r.out.split('\n');
+    ASSERT_EQ(lines.size(), static_cast<int>(count) + 3) << r.out.toStdString();  // and the empty end
+    const QRegularExpression deal("^seed (\\d+): (winnable (\\d+) moves|lost|unknown) (\\d+) ms$");
+    std::map<QString, int> tally;
+    std::vector<long> times;
+    for (unsigned k = 0; k < count; ++k) {
+        const auto m = deal.match(lines[static_cast<int>(k)]);
+        ASSERT_TRUE(m.hasMatch()) << lines[static_cast<int>(k)].toStdString();
+        EXPECT_EQ(m.captured(1).toUInt(), first + k);
+        const QString verdict = m.captured(2).section(' ', 0, 0);
+        ++tally[verdict];
+        times.push_back(m.captured(4).toLong());
+        // The same verdict, and the same line length, as the deal solved on its own.
+        const ProgramRun one = RunProgram(SolveArgs("golf", first + k), 30000);
+        EXPECT_TRUE(one.out.startsWith(verdict + ":")) << one.out.toStdString();
+        if (verdict == "winnable") {
+            EXPECT_TRUE(one.out.startsWith("winnable: " + m.captured(3) + " moves,")) << one.out.toStdString();
+        }
+    }
+    EXPECT_EQ(lines[static_cast<int>(count)], QString("%1 deals: %2 winnable, %3 lost, %4 unknown")
+                                                  .arg(count)
+                                                  .arg(tally["winnable"])
+                                                  .arg(tally["lost"])
+                                                  .arg(tally["unknown"]));
+    EXPECT_EQ(lines[static_cast<int>(count) + 1], QString("time: median %1 ms, 90th percentile %2 ms, 99th percentile %3 ms")
+                                                      .arg(NearestRank(times, 0.5))
+                                                      .arg(NearestRank(times, 0.9))
+                                                      .arg(NearestRank(times, 0.99)));
+    EXPECT_EQ(r.exitCode, tally["unknown"] > 0 ? 3 : 0);
+}
+
+// Spider's suits come from --suits: one suit deals spades alone, two hearts and spades, four all.
+TEST(SolveCommandLine, SuitsChooseSpidersDeck)
+{
+    for (const int suits : {1, 2, 4}) {
+        const solver::Position position = FirstDealPosition(ID_VIEW_SPIDER, 3, suits);
+        std::map<int, int> bySuit;
+        for (const auto& pile : position.piles)
+            for (const auto& card : pile.cards) ++bySuit[solver::Suit(card.value)];
+        EXPECT_EQ(static_cast<int>(bySuit.size()), suits);
+        for (auto [suit, n] : bySuit) EXPECT_EQ(n, 104 / suits) << suits << " suits, suit " << suit;
+    }
 }
 
 }  // namespace

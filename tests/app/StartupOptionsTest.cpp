@@ -143,7 +143,7 @@ TEST(CommandLine, HelpAndVersion)
     EXPECT_STREQ(kVersionText, "Brevanto 1.0");
     std::string usage = UsageText(KlondikeAndGolf);
     EXPECT_NE(usage.find("--game klondike|golf\n"), std::string::npos) << usage;
-    for (const char* option : {"--seed", "--scores-dir", "--help", "--version"})
+    for (const char* option : {"--seed", "--scores-dir", "--solve", "--suits", "--budget", "--deals", "--help", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
@@ -173,6 +173,60 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow)
         StartupOptions o = Parse(args);
         EXPECT_EQ(o.m_action, StartupOptions::Action::UsageError) << args[0] << " " << (args.size() > 1 ? args[1] : "");
         EXPECT_FALSE(o.m_error.empty());
+    }
+}
+
+TEST(CommandLine, ReadsTheSolverOptions)
+{
+    const auto all = [](UINT) { return true; };
+    StartupOptions o = ParseStartupOptions({"--game", "spider", "--seed", "9", "--solve", "--suits", "4", "--budget=250",
+                                            "--deals", "12"},
+                                           all);
+    ASSERT_EQ(o.m_action, StartupOptions::Action::Run) << o.m_error;
+    EXPECT_TRUE(o.m_solve);
+    EXPECT_EQ(o.m_suits, 4);
+    EXPECT_EQ(o.m_budgetMs, 250u);
+    EXPECT_EQ(o.m_deals, 12u);
+    EXPECT_EQ(o.m_firstGame, static_cast<UINT>(ID_VIEW_SPIDER));
+
+    // The options may come in any order; a budget of 0 lifts the limit.
+    o = ParseStartupOptions({"--budget", "0", "--solve", "--seed=3"}, all);
+    ASSERT_EQ(o.m_action, StartupOptions::Action::Run) << o.m_error;
+    EXPECT_TRUE(o.m_solve);
+    EXPECT_EQ(o.m_budgetMs, 0u);
+    EXPECT_FALSE(o.m_suits);
+    EXPECT_FALSE(o.m_deals);
+
+    EXPECT_FALSE(Parse({"--seed", "3"}).m_solve);
+}
+
+TEST(CommandLine, RefusesSolverOptionsThatDoNotFit)
+{
+    const auto all = [](UINT) { return true; };
+    const std::vector<std::vector<std::string>> bad = {
+        {"--solve"},  // no seed: the deal could not be dealt again
+        {"--solve", "--seed", "1", "saved.brv"},
+        {"--solve=yes", "--seed", "1"},
+        {"--solve", "--seed", "1", "--stats"},
+        {"--game", "spider", "--seed", "1", "--solve", "--suits", "3"},
+        {"--game", "spider", "--seed", "1", "--solve", "--suits", "0"},
+        {"--game", "spider", "--seed", "1", "--solve", "--suits"},
+        {"--game", "golf", "--seed", "1", "--solve", "--suits", "2"},  // suits are Spider's only
+        {"--game", "spider", "--suits", "2"},                            // the dialog asks without --solve
+        {"--seed", "1", "--deals", "5"},
+        {"--seed", "1", "--budget", "100"},
+        {"--seed", "1", "--solve", "--budget", "soon"},
+        {"--seed", "1", "--solve", "--budget", "-5"},
+        {"--seed", "1", "--solve", "--deals", "0"},
+        {"--seed", "1", "--solve", "--deals", "many"},
+        {"--seed", "1", "--solve", "--deals"},
+    };
+    for (const auto& args : bad) {
+        std::string line;
+        for (const auto& a : args) line += a + " ";
+        StartupOptions o = ParseStartupOptions(args, all);
+        EXPECT_EQ(o.m_action, StartupOptions::Action::UsageError) << line;
+        EXPECT_FALSE(o.m_error.empty()) << line;
     }
 }
 

@@ -13,7 +13,7 @@
 #include "games/Cruel.h"
 #include "res/resource.h"
 #include "support/PileText.h"
-#include "tests/games/CruelSearch.h"
+#include "tests/games/SolverMoves.h"
 #include "tests/games/TableDriver.h"
 #include "tests/table/SolidImages.h"
 
@@ -560,68 +560,30 @@ TEST_F(CruelTest, TheLastCardHomeEndsTheDeal)
 
 // ---- A win through the view's handlers --------------------------------------------------------
 
-// Seeds are cheap: deal until the search wins one within its effort, then play the moves it found
-// as a player with Auto flip off does, pressing each face-down card it is about to play from or
-// onto. Home moves are double-clicks, column moves drags, redeals presses on the deal place. The
-// won deal takes the time bonus and enters the Cruel hi-score table under the name typed.
+// Seeds are cheap: deal until the solver wins one within a short budget, then play its line with
+// Auto flip off, where pressing a face-down card to turn it is a move of its own. Home moves are
+// double-clicks, column moves drags, redeals presses on the deal place; the table is checked
+// after each, and a redeal empties the undo list. The won deal takes the time bonus and enters the Cruel hi-score table under the
+// name typed.
 TEST_F(CruelTest, WinsASeededDealAndEntersTheHiScores)
 {
     theApp.m_bAutoFlip = FALSE;
     HiScoreWinScript scores(theApp.m_hiScoreTables[1], "cruel-win-scores", "Cruel Player");
 
-    std::vector<CruelMove> moves;
-    const unsigned seed = FirstWonSeed(V(), 200, [&] {
-        CruelSearch search(PositionOf(V()));
-        if (!search.Solve(100000)) return false;
-        moves = search.m_moves;
-        return true;
-    });
+    std::vector<solver::Move> line;
+    const unsigned seed = FirstSolvedSeed(V(), 200, 2000, &line);
     ASSERT_NE(seed, 0u) << "no deal won in the seeds tried";
     SCOPED_TRACE("seed " + std::to_string(seed));
 
-    int turns = 0;
-    const auto turnUp = [&](CPile* pile) {
-        if (pile->IsEmpty() || !pile->GetTop()->IsFaceDown()) return;
-        Click(V(), Top(pile));
-        ASSERT_FALSE(pile->GetTop()->IsFaceDown());
-        ++turns;
-    };
     platform::testing::SetTickCount(kStartTick);
-    for (size_t i = 0; i < moves.size(); ++i) {
-        SCOPED_TRACE("move " + std::to_string(i));
-        ASSERT_FALSE(V().m_gameOver);
-        const CruelMove& m = moves[i];
-        const int homeCards = HomeCards();
-        switch (m.kind) {
-        case CruelMove::Home: {
-            turnUp(Col(m.from));
-            if (i + 1 == moves.size()) platform::testing::SetTickCount(kStartTick + 60500);
-            DoubleClick(V(), Top(Col(m.from)));
-            break;
-        }
-        case CruelMove::Column: {
-            turnUp(Col(m.from));
-            turnUp(Col(m.to));
-            const int before = Col(m.to)->GetCount();
-            Drag(V(), Top(Col(m.from)), Top(Col(m.to)));
-            ASSERT_EQ(Col(m.to)->GetCount(), before + 1);
-            break;
-        }
-        case CruelMove::Redeal: {
-            const ColumnTexts before = Columns();
-            const ColumnTexts expected = Regathered(before);
-            const bool hadUndo = !V().m_undo.empty();
-            Click(V(), Top(Deal()));
-            ASSERT_EQ(Columns(), expected);
-            // Only a redeal that moved cards between piles ends the history.
-            ASSERT_EQ(V().m_undo.empty(), expected != before || !hadUndo);
-            break;
-        }
-        }
-        if (m.kind == CruelMove::Home) {
-            ASSERT_EQ(HomeCards(), homeCards + 1);
-        }
+    CMouseMoves mouse(V());
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (i + 1 == line.size()) platform::testing::SetTickCount(kStartTick + 60500);
+        ASSERT_TRUE(PlaySolverLine(V(), mouse, {line[i]}, {}, true)) << "move " << i + 1;
+        // A redeal starts the undo list afresh.
+        if (line[i].kind == solver::MoveKind::Redeal) ASSERT_TRUE(V().m_undo.empty()) << "move " << i + 1;
     }
+    const int turns = CountMoves(line, solver::MoveKind::Turn);
 
     EXPECT_TRUE(V().m_gameOver);
     for (CPile* home : V().m_homes) EXPECT_EQ(home->GetCount(), 13);

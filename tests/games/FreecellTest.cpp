@@ -16,7 +16,7 @@
 #include "games/Freecell.h"
 #include "res/resource.h"
 #include "support/PileText.h"
-#include "tests/games/FreecellSearch.h"
+#include "tests/games/SolverMoves.h"
 #include "tests/games/TableDriver.h"
 
 using namespace gamestest;
@@ -587,42 +587,30 @@ TEST_F(FreecellEndTest, TheFiftySecondCardHomeWinsTheDeal)
     EXPECT_EQ(platform::testing::UnansweredCount(), 0);
 }
 
-// ---- A whole deal, found by a search and played through the view --------------------------------
+// ---- A whole deal, found by the solver and played through the view ----------------------------
 
-// Seeds are cheap: deal until the search wins one, then play its moves through the view's handlers
-// (runs and cells by drags, homes by drags from the columns and double-clicks from the cells),
-// checking after each that the table is where the search expected it. The won deal takes its time
-// bonus and enters the Freecell hi-score table under the name typed into the prompt.
+// Seeds are cheap: deal until the solver wins one, then play its line through the view's handlers
+// (runs, cells and homes by drags), checking after each move that the table is where the solver
+// says. The won deal takes its time bonus and enters the Freecell hi-score table under the name
+// typed into the prompt.
 TEST_F(FreecellTest, WinsASeededDealAndEntersTheHiScores)
 {
     HiScoreWinScript scores(theApp.m_hiScoreTables[4], "freecell-win-scores", "Celia");
 
-    std::vector<FreecellMove> moves;
-    const unsigned seed = FirstWonSeed(V(), 50, [&] { return SolveFreecell(PositionOf(V()), 100000, &moves); });
+    std::vector<solver::Move> line;
+    const unsigned seed = FirstSolvedSeed(V(), 50, 2000, &line);
     ASSERT_NE(seed, 0u) << "no deal won in the seeds tried";
     SCOPED_TRACE("seed " + std::to_string(seed));
 
-    FreecellPosition expected = PositionOf(V());
-    std::vector<CPile*> piles;
-    for (auto& pile : V().m_piles) piles.push_back(pile.get());
     platform::testing::SetTickCount(kStartTick);
     int scoreBeforeLast = 0;
-    for (size_t i = 0; i < moves.size(); ++i) {
-        ASSERT_FALSE(V().m_gameOver) << "move " << i;
-        const FreecellMove& m = moves[i];
-        CPile* from = piles[m.from];
-        CPile* to = piles[m.to];
-        if (i + 1 == moves.size()) {
+    CMouseMoves mouse(V());
+    EXPECT_TRUE(PlaySolverLine(V(), mouse, line, [&](std::size_t i) {
+        if (i + 1 == line.size()) {
             platform::testing::SetTickCount(kStartTick + 100999);
             scoreBeforeLast = V().m_score;
         }
-        const bool toHome = m.to >= FreecellPosition::kHome && m.to < FreecellPosition::kCell;
-        if (toHome && m.from >= FreecellPosition::kCell) DoubleClick(V(), Top(from));
-        else DragOnto(from, from->GetCount() - m.count, to);
-        Apply(expected, m);
-        ASSERT_EQ(PositionOf(V()).piles, expected.piles) << "move " << i << ": " << m.count << " from pile "
-                                                         << m.from << " to pile " << m.to;
-    }
+    }));
 
     EXPECT_TRUE(V().m_gameOver);
     for (CPile* home : V().m_homes) EXPECT_EQ(home->GetCount(), 13);
@@ -680,11 +668,11 @@ TEST_F(FreecellTest, RandomPlayKeepsTheTableWhole)
                 V().OnNewGame();
                 break;
             }
-            const std::vector<FreecellMove> moves = LegalMoves(PositionOf(V()));
+            const std::vector<solver::Move> moves = solver::LegalMoves(SolverPosition(V()));
             if (moves.empty() || V().m_dragging) break;
-            const FreecellMove& m = moves[random() % moves.size()];
+            const solver::Move& m = moves[random() % moves.size()];
             CPile* from = piles[m.from];
-            if (m.to >= FreecellPosition::kHome && m.to < FreecellPosition::kCell && random() % 2)
+            if (piles[m.to]->m_kind == PILE_SINGLE && random() % 2)
                 DoubleClick(V(), Top(from));
             else
                 DragOnto(from, from->GetCount() - m.count, piles[m.to]);

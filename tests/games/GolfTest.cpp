@@ -9,7 +9,7 @@
 #include "games/Golf.h"
 #include "res/resource.h"
 #include "support/PileText.h"
-#include "tests/games/GolfSearch.h"
+#include "tests/games/SolverMoves.h"
 #include "tests/games/TableDriver.h"
 
 using namespace gamestest;
@@ -252,39 +252,29 @@ TEST_F(GolfTest, TheFiftySecondCardOnTheWasteWins)
     }
 }
 
-// Seeds are cheap: deal until the search wins one within its effort, then play the moves it found
-// through the view's presses. The won deal takes the time bonus and enters the hi-score table
-// under the name typed into the prompt.
+// Seeds are cheap: deal until the solver wins one within a short budget, then play its line
+// through the view's presses, the table checked after each. The won deal takes the time bonus
+// and enters the hi-score table under the name typed into the prompt.
 TEST_F(GolfTest, WinsASeededDealAndEntersTheHiScores)
 {
     HiScoreWinScript scores(theApp.m_hiScoreTables[2], "golf-win-scores", "Golfer");
 
-    std::vector<int> moves;
-    const unsigned seed = FirstWonSeed(V(), 200, [&] {
-        GolfSearch search(PositionOf(V()));
-        if (!search.Solve(200000)) return false;
-        moves = search.m_moves;
-        return true;
-    });
+    std::vector<solver::Move> line;
+    const unsigned seed = FirstSolvedSeed(V(), 200, 2000, &line);
     ASSERT_NE(seed, 0u) << "no deal won in the seeds tried";
     SCOPED_TRACE("seed " + std::to_string(seed));
 
-    int plays = 0;
     platform::testing::SetTickCount(kStartTick);
-    for (size_t i = 0; i < moves.size(); ++i) {
-        ASSERT_FALSE(V().m_gameOver) << "move " << i;
-        if (i + 1 == moves.size()) platform::testing::SetTickCount(kStartTick + 60500);
-        CPile* pile = moves[i] < 0 ? V().m_stock : Col(moves[i]);
-        const int before = V().m_waste->GetCount();
-        Press(Top(pile));
-        ASSERT_EQ(V().m_waste->GetCount(), before + 1) << "move " << i;
-        plays += moves[i] < 0 ? 0 : 1;
-    }
+    CMouseMoves mouse(V());
+    EXPECT_TRUE(PlaySolverLine(V(), mouse, line, [&](std::size_t i) {
+        if (i + 1 == line.size()) platform::testing::SetTickCount(kStartTick + 60500);
+    }));
 
     EXPECT_TRUE(V().m_gameOver);
     EXPECT_EQ(V().m_waste->GetCount(), 52);
     // Ten points a play; the last step pays one penalty when it is a play; 5000 - 8 * 60 bonus.
-    const int penalty = moves.back() < 0 ? 0 : 2;
+    const int plays = CountMoves(line, solver::MoveKind::Drag);
+    const int penalty = line.back().kind == solver::MoveKind::Stock ? 0 : 2;
     EXPECT_EQ(V().m_score, 10 * plays - penalty + 5000 - 8 * 60);
     EXPECT_EQ(plays, 35);
 

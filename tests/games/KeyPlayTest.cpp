@@ -15,12 +15,8 @@
 #include "games/Solitaire.h"
 #include "games/Spider.h"
 #include "res/resource.h"
-#include "tests/games/CruelSearch.h"
-#include "tests/games/FreecellSearch.h"
-#include "tests/games/GolfSearch.h"
-#include "tests/games/KlondikePlayer.h"
 #include "tests/games/PlayMoves.h"
-#include "tests/games/SpiderSearch.h"
+#include "tests/games/SolverMoves.h"
 #include "tests/games/TableDriver.h"
 
 using namespace gamestest;
@@ -93,6 +89,22 @@ protected:
         EXPECT_GT(keyMoves.KeyCount(), 0);
     }
 
+    // Plays the solver's line through the moves given, the table checked after each; the clock
+    // stands 'lastTick' ms after the start when the last move is made.
+    // With homeByDoubleClick, cards go home by double-clicks (the full stop by keys).
+    std::function<void(CPlayMoves&)> PlayLine(const std::vector<solver::Move>& line, DWORD lastTick,
+                                              bool homeByDoubleClick = false)
+    {
+        return [this, &line, lastTick, homeByDoubleClick](CPlayMoves& moves) {
+            EXPECT_TRUE(PlaySolverLine(
+                V(), moves, line,
+                [&](std::size_t i) {
+                    if (i + 1 == line.size()) platform::testing::SetTickCount(kStartTick + lastTick);
+                },
+                homeByDoubleClick));
+        };
+    }
+
     View& V() { return *m_view; }
     SeamGuard m_seams;
     BOOL m_autoFlip = theApp.m_bAutoFlip;
@@ -123,28 +135,17 @@ using SpiderKeys = KeyPlayTest<CSpider>;
 
 TEST_F(KlondikeKeys, WinsASeededDealByKeysAloneWithTheMouseScore)
 {
-    CHiScoreDlg& table = theApp.m_hiScoreTables[0];
-    const auto play = [this](CPlayMoves& moves) {
-        GreedyPlayer player(V(), moves);
-        bool late = false;
-        player.m_beforeAction = [&late](int homeCards, int) {
-            // The last card is about to go home, 100 seconds after the first press.
-            if (homeCards == 51 && !late) {
-                platform::testing::SetTickCount(kStartTick + 100999);
-                late = true;
-            }
-        };
-        player.Play(3000);
-    };
-    CMouseMoves mouse(V());
-    WonDeal byMouse;
-    unsigned seed = 1;
-    for (; seed <= 400 && !byMouse.won; ++seed) byMouse = PlaySeed(V(), table, seed, "Mouse", mouse, play);
-    ASSERT_TRUE(byMouse.won) << "no deal won in the seeds tried";
-    SCOPED_TRACE("seed " + std::to_string(seed - 1));
+    std::vector<solver::Move> line;
+    const unsigned seed = FirstSolvedSeed(V(), 50, 3000, &line);
+    ASSERT_NE(seed, 0u) << "no deal won in the seeds tried";
+    SCOPED_TRACE("seed " + std::to_string(seed));
 
+    // The last card goes home 100 seconds after the first press.
+    const auto play = PlayLine(line, 100999);
+    CMouseMoves mouse(V());
+    const WonDeal byMouse = PlaySeed(V(), theApp.m_hiScoreTables[0], seed, "Mouse", mouse, play);
     CKeyMoves keys(V());
-    const WonDeal byKeys = PlaySeed(V(), table, seed - 1, "Keys", keys, play);
+    const WonDeal byKeys = PlaySeed(V(), theApp.m_hiScoreTables[0], seed, "Keys", keys, play);
     ExpectSameWin(byMouse, byKeys, keys);
     EXPECT_EQ(byKeys.seconds, 100);
     for (CPile* home : V().m_homes) EXPECT_EQ(home->GetCount(), 13);
@@ -152,24 +153,12 @@ TEST_F(KlondikeKeys, WinsASeededDealByKeysAloneWithTheMouseScore)
 
 TEST_F(GolfKeys, WinsASeededDealByKeysAloneWithTheMouseScore)
 {
-    std::vector<int> found;
-    unsigned seed = 1;
-    for (; seed <= 200 && found.empty(); ++seed) {
-        CPile::SeedShufflesFrom(seed);
-        V().OnNewGame();
-        GolfSearch search(PositionOf(V()));
-        if (search.Solve(200000)) found = search.m_moves;
-    }
-    ASSERT_FALSE(found.empty()) << "no deal won in the seeds tried";
-    --seed;
+    std::vector<solver::Move> line;
+    const unsigned seed = FirstSolvedSeed(V(), 200, 2000, &line);
+    ASSERT_NE(seed, 0u) << "no deal won in the seeds tried";
     SCOPED_TRACE("seed " + std::to_string(seed));
 
-    const auto play = [this, &found](CPlayMoves& moves) {
-        for (size_t i = 0; i < found.size() && !V().m_gameOver; ++i) {
-            if (i + 1 == found.size()) platform::testing::SetTickCount(kStartTick + 60500);
-            moves.Click(found[i] < 0 ? V().m_stock : V().m_columns[found[i]]);
-        }
-    };
+    const auto play = PlayLine(line, 60500);
     CMouseMoves mouse(V());
     const WonDeal byMouse = PlaySeed(V(), theApp.m_hiScoreTables[2], seed, "Mouse", mouse, play);
     CKeyMoves keys(V());
@@ -182,36 +171,12 @@ TEST_F(GolfKeys, WinsASeededDealByKeysAloneWithTheMouseScore)
 // Runs and cells by carrying cards, homes from the cells by the full stop (a double-click).
 TEST_F(FreecellKeys, WinsASeededDealByKeysAloneWithTheMouseScore)
 {
-    std::vector<FreecellMove> found;
-    unsigned seed = 1;
-    for (; seed <= 50 && found.empty(); ++seed) {
-        CPile::SeedShufflesFrom(seed);
-        V().OnNewGame();
-        if (!SolveFreecell(PositionOf(V()), 100000, &found)) found.clear();
-    }
-    ASSERT_FALSE(found.empty()) << "no deal won in the seeds tried";
-    --seed;
+    std::vector<solver::Move> line;
+    const unsigned seed = FirstSolvedSeed(V(), 50, 2000, &line);
+    ASSERT_NE(seed, 0u) << "no deal won in the seeds tried";
     SCOPED_TRACE("seed " + std::to_string(seed));
 
-    const auto play = [this, &found](CPlayMoves& moves) {
-        std::vector<CPile*> piles;
-        for (auto& pile : V().m_piles) piles.push_back(pile.get());
-        FreecellPosition expected = PositionOf(V());
-        for (size_t i = 0; i < found.size() && !V().m_gameOver; ++i) {
-            const FreecellMove& m = found[i];
-            CPile* from = piles[m.from];
-            if (i + 1 == found.size()) platform::testing::SetTickCount(kStartTick + 100999);
-            const bool toHome = m.to >= FreecellPosition::kHome && m.to < FreecellPosition::kCell;
-            if (toHome && m.from >= FreecellPosition::kCell) {
-                moves.DoubleClick(from);
-            } else {
-                const CCard* lowest = std::next(from->m_cards.begin(), from->GetCount() - m.count)->get();
-                moves.Drag(from, lowest, piles[m.to]);
-            }
-            Apply(expected, m);
-            ASSERT_EQ(PositionOf(V()).piles, expected.piles) << "move " << i;
-        }
-    };
+    const auto play = PlayLine(line, 100999, true);
     CMouseMoves mouse(V());
     const WonDeal byMouse = PlaySeed(V(), theApp.m_hiScoreTables[4], seed, "Mouse", mouse, play);
     CKeyMoves keys(V());
@@ -226,40 +191,12 @@ TEST_F(FreecellKeys, WinsASeededDealByKeysAloneWithTheMouseScore)
 TEST_F(CruelKeys, WinsASeededDealByKeysAloneWithTheMouseScore)
 {
     theApp.m_bAutoFlip = FALSE;
-    std::vector<CruelMove> found;
-    const unsigned seed = FirstWonSeed(V(), 200, [&] {
-        CruelSearch search(PositionOf(V()));
-        if (!search.Solve(100000)) return false;
-        found = search.m_moves;
-        return true;
-    });
+    std::vector<solver::Move> line;
+    const unsigned seed = FirstSolvedSeed(V(), 200, 2000, &line);
     ASSERT_NE(seed, 0u) << "no deal won in the seeds tried";
     SCOPED_TRACE("seed " + std::to_string(seed));
 
-    const auto play = [this, &found](CPlayMoves& moves) {
-        const auto turnUp = [&moves](CPile* pile) {
-            if (!pile->IsEmpty() && pile->GetTop()->IsFaceDown()) moves.Click(pile);
-        };
-        for (size_t i = 0; i < found.size() && !V().m_gameOver; ++i) {
-            const CruelMove& m = found[i];
-            CPile* from = m.from >= 0 ? V().m_columns[m.from] : nullptr;
-            switch (m.kind) {
-            case CruelMove::Home:
-                turnUp(from);
-                if (i + 1 == found.size()) platform::testing::SetTickCount(kStartTick + 60500);
-                moves.DoubleClick(from);
-                break;
-            case CruelMove::Column:
-                turnUp(from);
-                turnUp(V().m_columns[m.to]);
-                moves.Drag(from, from->GetTop(), V().m_columns[m.to]);
-                break;
-            case CruelMove::Redeal:
-                moves.Click(V().m_stock);
-                break;
-            }
-        }
-    };
+    const auto play = PlayLine(line, 60500, true);
     CMouseMoves mouse(V());
     const WonDeal byMouse = PlaySeed(V(), theApp.m_hiScoreTables[1], seed, "Mouse", mouse, play);
     CKeyMoves keys(V());
@@ -277,33 +214,12 @@ TEST_F(SpiderKeys, WinsASeededOneSuitDealByKeysAloneWithTheMouseScore)
     std::vector<std::unique_ptr<HiScoreTableGuard>> tables;
     for (auto& table : theApp.m_hiScoreTables) tables.push_back(std::make_unique<HiScoreTableGuard>(table));
 
-    std::vector<SpiderMove> found;
-    unsigned seed = 1;
-    for (; seed <= 20 && found.empty(); ++seed) {
-        AnswerSuits();
-        CPile::SeedShufflesFrom(seed);
-        V().OnNewGame();
-        SpiderSearch search;
-        if (search.Solve(PositionOf(V()), 60000)) found = search.m_moves;
-    }
-    ASSERT_FALSE(found.empty()) << "no deal won in the seeds tried";
-    --seed;
+    std::vector<solver::Move> line;
+    const unsigned seed = FirstSolvedSeed(V(), 20, 3000, &line, AnswerSuits);
+    ASSERT_NE(seed, 0u) << "no deal won in the seeds tried";
     SCOPED_TRACE("seed " + std::to_string(seed));
 
-    const auto play = [this, &found](CPlayMoves& moves) {
-        for (size_t i = 0; i < found.size() && !V().m_gameOver; ++i) {
-            const SpiderMove& m = found[i];
-            if (i + 1 == found.size()) platform::testing::SetTickCount(kStartTick + 60500);
-            if (m.from < 0) {
-                moves.Click(V().m_stock);
-            } else {
-                CPile* from = V().m_columns[m.from];
-                moves.Drag(from, std::next(from->m_cards.begin(), m.start)->get(), V().m_columns[m.to]);
-            }
-            for (CPile* column : V().m_columns)
-                if (!V().m_gameOver && !column->IsEmpty() && column->GetTop()->IsFaceDown()) moves.Click(column);
-        }
-    };
+    const auto play = PlayLine(line, 60500);
     CMouseMoves mouse(V());
     const WonDeal byMouse = PlaySeed(V(), theApp.m_hiScoreTables[3], seed, "Mouse", mouse, play, AnswerSuits);
     CKeyMoves keys(V());

@@ -12,7 +12,7 @@
 #include "games/Solitaire.h"
 #include "res/resource.h"
 #include "support/PileText.h"
-#include "tests/games/KlondikePlayer.h"
+#include "tests/games/SolverMoves.h"
 #include "tests/games/TableDriver.h"
 
 using namespace gamestest;
@@ -537,36 +537,32 @@ TEST_F(KlondikeEndTest, AWonDealAnsweredYesDealsAgain)
 }
 
 
-// Deals seeded games until the player above wins one, all through the view's handlers; the last
-// card home earns the time bonus and asks "Start new game?", and No leaves the table frozen.
+// Deals seeded games until the solver wins one, then plays its line through the view's handlers,
+// the table checked after each move; the last card home earns the time bonus and asks "Start new
+// game?", and No leaves the table frozen.
 TEST_F(KlondikeTest, PlaysASeededDealToTheWin)
 {
     HiScoreTableGuard scores(theApp.m_hiScoreTables[0]);
     scores.FillUnbeatable();
-    platform::testing::AnswerMessageBox(IDNO);
 
+    std::vector<solver::Move> line;
+    const unsigned seed = FirstSolvedSeed(V(), 50, 3000, &line);
+    ASSERT_NE(seed, 0u) << "no deal won in the seeds tried";
+    SCOPED_TRACE("seed " + std::to_string(seed));
+
+    platform::testing::ClearShownModals();
+    platform::testing::AnswerMessageBox(IDNO);
+    platform::testing::SetTickCount(kStartTick);
     int scoreBeforeLast = -1;
-    bool won = false;
-    unsigned seed = 1;
-    for (; seed <= 400 && !won; ++seed) {
-        platform::testing::SetTickCount(kStartTick);
-        CPile::SeedShufflesFrom(seed);
-        V().OnNewGame();
-        CMouseMoves mouse(V());
-        GreedyPlayer player(V(), mouse);
-        player.m_beforeAction = [&](int homeCards, int score) {
-            // The last card is about to go home: 100 seconds have passed since the first press.
-            if (homeCards == 51 && scoreBeforeLast < 0) {
-                platform::testing::SetTickCount(kStartTick + 100999);
-                scoreBeforeLast = score;
-            }
-        };
-        scoreBeforeLast = -1;
-        won = player.Play(3000);
-        ASSERT_EQ(CountCards(V()), 52) << "seed " << seed;
-    }
-    ASSERT_TRUE(won) << "no deal won in the seeds tried";
-    SCOPED_TRACE("seed " + std::to_string(seed - 1));
+    CMouseMoves mouse(V());
+    EXPECT_TRUE(PlaySolverLine(V(), mouse, line, [&](std::size_t i) {
+        // The last card is about to go home: 100 seconds have passed since the first press.
+        if (i + 1 == line.size()) {
+            platform::testing::SetTickCount(kStartTick + 100999);
+            scoreBeforeLast = V().m_score;
+        }
+    }));
+    ASSERT_EQ(CountCards(V()), 52);
 
     for (CPile* home : V().m_homes) EXPECT_EQ(home->GetCount(), 13);
     EXPECT_TRUE(V().m_gameOver);

@@ -9,7 +9,12 @@
 //     by the time bonus of a won deal, and a new deal starts at 0;
 //   - undoing back to the point where the undo list was last emptied gives that layout again:
 //     the cards exactly, and their face-up and face-down marks too where the undo restores them
-//     (no Auto flip and no turn without a record since then).
+//     (no Auto flip and no turn without a record since then);
+//   - the solver agrees with the table: every change of the table that a press, release or
+//     double-click makes is one of the moves solver::LegalMoves offers for the table before it,
+//     and solver::Apply of that move gives the table after it; and at every 20th event each move
+//     the solver offers, made with the mouse on a copy of the table, is taken by the copy's
+//     handlers and leads where solver::Apply says.
 // A failure prints the game, the seed and the shortest event list found that still fails.
 //
 // By default each game plays for a short bounded time. For a long soak:
@@ -37,8 +42,11 @@
 
 #include "app/MainFrame.h"
 #include "app/TableSize.h"
+#include "games/SolverPosition.h"
+#include "games/Spider.h"
 #include "platform/Resources.h"
 #include "res/resource.h"
+#include "tests/games/SolverMoves.h"
 #include "tests/games/TableDriver.h"
 
 using namespace gamestest;
@@ -162,6 +170,13 @@ public:
         if (!view) return "the game's view class makes no table";
         if (!view->Create(nullptr, CRect(0, 0, 800, 600), AFX_IDW_PANE_FIRST)) return "the view was not created";
         m_view = view.get();
+        // The copy the solver's moves are tried on, dealt without the suit dialog so that it takes
+        // no answer meant for the table.
+        CSpider::PresetSuitChoice(0);
+        std::unique_ptr<CCardgame> copy(dynamic_cast<CCardgame*>(GameViewClass(m_rules.id)->CreateObject()));
+        CSpider::PresetSuitChoice(-1);
+        if (!copy->Create(nullptr, CRect(0, 0, 800, 600), AFX_IDW_PANE_FIRST)) return "the copy was not created";
+        m_copy = copy.get();
         Paint();
         StartSegment(true);
         std::optional<std::string> failure = Check(nullptr, m_view->m_score);
@@ -170,7 +185,9 @@ public:
             if (failure) *failure = "after event " + std::to_string(i + 1) + " (" + Describe(events[i]) + "): " + *failure;
         }
         m_view = nullptr;
+        m_copy = nullptr;
         view.reset();
+        copy.reset();
         platform::testing::RemoveModalScript();
         platform::testing::ClearShownModals();
         return failure;
@@ -227,6 +244,7 @@ private:
         const BOOL overBefore = m_view->m_gameOver;
         const size_t undoBefore = m_view->m_undo.size();
         const Layout before = LayoutOf(*m_view);
+        const solver::Position positionBefore = SolverPosition(*m_view);
         switch (e.kind) {
         case Kind::Press:
             Dispatch(MsgKind::LButtonDown, e.point);
@@ -273,11 +291,58 @@ private:
         Paint();
 
         if (auto failure = Check(&e, scoreBefore, overBefore)) return failure;
+        const bool pointer = e.kind == Kind::Press || e.kind == Kind::Move || e.kind == Kind::Release ||
+                             e.kind == Kind::DoubleClick;
+        if (pointer && !overBefore && CardsOf(*m_view) == m_deck)
+            if (auto failure = CheckSolverMove(positionBefore)) return failure;
+        if (++m_events % 20 == 0 && !m_view->m_dragging && !m_view->m_gameOver)
+            if (auto failure = CheckSolverMoves()) return failure;
         if (e.kind == Kind::Undo && undoBefore > 0 && m_view->m_undo.empty()) return CheckBackAtStart();
         // A new deal, a redeal, a row deal or a won deal empties the undo list.
         const bool newDeal = e.kind == Kind::NewGame || (m_view->m_undo.empty() && CardsOf(*m_view) != m_deck);
         if (newDeal || (undoBefore > 0 && m_view->m_undo.empty()) || (m_view->m_undo.empty() && before != LayoutOf(*m_view)))
             StartSegment(newDeal);
+        return std::nullopt;
+    }
+
+    // A change of the table by a pointer event is a move the solver knows, leading where it says.
+    std::optional<std::string> CheckSolverMove(const solver::Position& before)
+    {
+        const solver::Position after = SolverPosition(*m_view);
+        if (after == before) return std::nullopt;
+        for (const solver::Move& move : solver::LegalMoves(before)) {
+            solver::Position applied = before;
+            solver::Apply(applied, move);
+            if (applied == after) return std::nullopt;
+        }
+        return std::string("the table made a move that is none of the solver's moves, from\n") + PositionText(before) +
+               "to\n" + PositionText(after);
+    }
+
+    // Every move the solver offers here, made with the mouse on a copy of the table, is taken and
+    // leads where the solver says.
+    std::optional<std::string> CheckSolverMoves()
+    {
+        const solver::Position before = SolverPosition(*m_view);
+        for (const solver::Move& move : solver::LegalMoves(before)) {
+            auto from = m_view->m_piles.begin();
+            for (auto& pile : m_copy->m_piles) testsupport::SetPileText(*pile, testsupport::PileText(**from++));
+            m_copy->ClearUndo();
+            m_copy->m_gameOver = FALSE;
+            PaintTable(*m_copy);
+            CMouseMoves<CCardgame> mouse(*m_copy);
+            const std::string why = PlaySolverMove(*m_copy, mouse, move);
+            if (!why.empty()) return "the solver's move " + solver::DescribeMove(before, move) + ": " + why;
+            QCoreApplication::processEvents();
+            PaintTable(*m_copy);
+            solver::Position expected = before;
+            solver::Apply(expected, move);
+            const solver::Position found = SolverPosition(*m_copy);
+            if (found != expected)
+                return "the solver's move " + solver::DescribeMove(before, move) + " made with the mouse from\n" +
+                       PositionText(before) + "gave\n" + PositionText(found) + "where the solver has\n" +
+                       PositionText(expected);
+        }
         return std::nullopt;
     }
 
@@ -371,6 +436,8 @@ private:
     unsigned m_seed;
     DWORD m_tick = 1000000;
     CCardgame* m_view = nullptr;
+    CCardgame* m_copy = nullptr;
+    long m_events = 0;
     Layout m_start;
     std::multiset<int> m_deck;
     bool m_marksRestorable = false;

@@ -23,7 +23,7 @@
 #include "res/resource.h"
 #include "support/PileText.h"
 #include "table/TableCursor.h"
-#include "tests/games/SpiderSearch.h"
+#include "tests/games/SolverMoves.h"
 #include "tests/games/TableDriver.h"
 
 using namespace gamestest;
@@ -764,9 +764,10 @@ TEST_F(SpiderTest, RandomPlayKeepsEveryCardAndLiftsNothingForGood)
 
 // ---- A won deal -----------------------------------------------------------------------------
 
-// Deals one-suit games until the search wins one, then plays its moves through the view's
-// presses and drags, turning each uncovered card with a press. The won deal takes the time bonus
-// and enters the Spider hi-score table under the name typed into the prompt.
+// Deals one-suit games until the solver wins one, then plays its line through the view's presses
+// and drags, with Auto flip off a press turning each uncovered card, the table checked after each
+// move. The won deal takes the time bonus and enters the Spider hi-score table under the name
+// typed into the prompt.
 TEST_F(SpiderTest, WinsASeededOneSuitDealAndEntersTheHiScores)
 {
     // The score file is read back into all five tables: each is borrowed and given back.
@@ -779,17 +780,10 @@ TEST_F(SpiderTest, WinsASeededOneSuitDealAndEntersTheHiScores)
     std::filesystem::remove_all(dir);
     theApp.m_dataDir = dir.string() + "/";
 
-    std::vector<SpiderMove> moves;
-    unsigned seed = 1;
-    for (; seed <= 20 && moves.empty(); ++seed) {
-        AnswerSettings(IDC_ONE_SUIT);
-        CPile::SeedShufflesFrom(seed);
-        V().OnNewGame();
-        SpiderSearch search;
-        if (search.Solve(PositionOf(V()), 60000)) moves = search.m_moves;
-    }
-    ASSERT_FALSE(moves.empty()) << "no deal won in the seeds tried";
-    SCOPED_TRACE("seed " + std::to_string(seed - 1) + ", " + std::to_string(moves.size()) + " moves");
+    std::vector<solver::Move> line;
+    const unsigned seed = FirstSolvedSeed(V(), 20, 3000, &line, [] { AnswerSettings(IDC_ONE_SUIT); });
+    ASSERT_NE(seed, 0u) << "no deal won in the seeds tried";
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(line.size()) + " moves");
 
     pt::ClearShownModals();
     pt::AnswerDialog([](CDialog& prompt) {
@@ -798,30 +792,12 @@ TEST_F(SpiderTest, WinsASeededOneSuitDealAndEntersTheHiScores)
     });
     pt::AnswerDialog([](CDialog& list) { list.ClickButton(IDOK); });
 
-    SpiderPosition model = PositionOf(V());
-    int turns = 0;
     pt::SetTickCount(kStartTick);
-    for (size_t i = 0; i < moves.size(); ++i) {
-        ASSERT_FALSE(V().m_gameOver) << "move " << i;
-        const SpiderMove& m = moves[i];
-        if (i + 1 == moves.size()) pt::SetTickCount(kStartTick + 60500);
-        if (m.from < 0) {
-            Press(Top(V().m_stock));
-            model.DealRow();
-        } else {
-            DragCard(m.from, m.start, Col(m.to));
-            model.Drop(m.from, static_cast<size_t>(m.start), m.to);
-        }
-        // Every uncovered face-down card is turned by a press on it.
-        for (int c = 0; c < 10; ++c) {
-            if (!Col(c)->IsEmpty() && Col(c)->GetTop()->IsFaceDown()) {
-                Press(Top(Col(c)));
-                ++turns;
-            }
-        }
-        LayoutAll(V());
-        ASSERT_EQ(PositionOf(V()).columns, model.columns) << "move " << i;
-    }
+    CMouseMoves mouse(V());
+    EXPECT_TRUE(PlaySolverLine(V(), mouse, line, [&](std::size_t i) {
+        if (i + 1 == line.size()) pt::SetTickCount(kStartTick + 60500);
+    }));
+    const int turns = CountMoves(line, solver::MoveKind::Turn);
 
     EXPECT_TRUE(V().m_gameOver);
     EXPECT_EQ(V().m_completed->GetCount(), 104);

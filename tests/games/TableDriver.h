@@ -65,6 +65,27 @@ void Drag(View& view, CPoint from, CPoint to)
     view.OnLButtonUp(0, to);
 }
 
+// The same for a view known only as a table: the events go through its message map, as the
+// window delivers them.
+inline void Click(CCardgame& view, CPoint p)
+{
+    view.DispatchPoint(MsgKind::LButtonDown, 0, p);
+    view.DispatchPoint(MsgKind::LButtonUp, 0, p);
+}
+inline void DoubleClick(CCardgame& view, CPoint p)
+{
+    view.DispatchPoint(MsgKind::LButtonDown, 0, p);
+    view.DispatchPoint(MsgKind::LButtonUp, 0, p);
+    view.DispatchPoint(MsgKind::LButtonDblClk, 0, p);
+    view.DispatchPoint(MsgKind::LButtonUp, 0, p);
+}
+inline void Drag(CCardgame& view, CPoint from, CPoint to)
+{
+    view.DispatchPoint(MsgKind::LButtonDown, 0, from);
+    view.DispatchPoint(MsgKind::MouseMove, 0, to);
+    view.DispatchPoint(MsgKind::LButtonUp, 0, to);
+}
+
 // Empties every pile of the table, so a test can lay out only the cards it needs.
 inline void ClearPiles(CCardgame& view)
 {
