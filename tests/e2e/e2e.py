@@ -1895,6 +1895,13 @@ def chaos_answers_ctrl_n(s, rng, what):
     s.wait_shot("after-ctrl-n", lambda im: table(im) != before, f"a fresh deal after Ctrl+N ({what})")
 
 
+def chaos_close_game_menu(s, key):
+    """The Game menu opened by its key stays open, and a random click that lands on its Exit item
+    would end the run as a player's Exit does: the menu is closed again at once."""
+    if key == "alt+g":
+        s.key("Escape", "Escape")
+
+
 def scenario_chaos(s):
     """A short run of random input on the real program: clicks, drags, double-clicks and keys
     on the table, the menus, the About box and the hi-score list opened and closed with the
@@ -1944,6 +1951,7 @@ def scenario_chaos(s):
             what = f"key {key}"
             s.focus(s.main)
             s.key(key)
+            chaos_close_game_menu(s, key)
         elif r < 0.68:
             # A key while the button is held, then the release.
             key = rng.choice(["ctrl+z", "ctrl+n", "alt+v", "alt+g", "Escape"])
@@ -1952,6 +1960,7 @@ def scenario_chaos(s):
             s.focus(s.main)
             s.key(key)
             s.xdo("mouseup", "1")
+            chaos_close_game_menu(s, key)
         elif r < 0.78:
             item = rng.choice(VIEW_ITEMS[:6])
             what = f"View > {item}"
