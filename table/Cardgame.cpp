@@ -81,6 +81,7 @@ CCardgame::~CCardgame()
 {
     // A deal in progress ends with its table: another game chosen, or the program's end.
     theApp.m_stats.DealEnded(this);
+    theApp.m_assist.TableGone(*this);
     ClearUndo();
     while (!m_piles.empty()) m_piles.pop_front();
     m_brush.DeleteObject();
@@ -123,6 +124,11 @@ void CCardgame::OnKeyDown(UINT nChar, UINT, UINT nFlags)
         theApp.OnStats();
         return;
     }
+    // H: a hint, the move towards the win.
+    if (nChar == 'H' && !(nFlags & (KF_CONTROL | KF_ALT))) {
+        theApp.m_assist.OnHint(*this);
+        return;
+    }
     Cursor().OnKeyDown(nChar, nFlags);
 }
 
@@ -144,6 +150,22 @@ void CCardgame::Repaint(const CRect* rect, BOOL erase)
 void CCardgame::ClearUndo()
 {
     while (!m_undo.empty()) m_undo.pop_front();
+    theApp.m_assist.UndoCleared(*this);
+}
+
+void CCardgame::SetNote(const std::string& note)
+{
+    if (note == m_note) return;
+    m_note = note;
+    if (m_startTick != 0) OnTimer(ID_CLOCK_TIMER);
+    else if (!note.empty()) theApp.SetStatusText(note);
+}
+
+void CCardgame::MarkAssisted()
+{
+    if (m_assisted) return;
+    m_assisted = TRUE;
+    theApp.m_stats.DealAssisted(this);
 }
 
 void CCardgame::ClearTable()
@@ -163,7 +185,9 @@ CPile* CCardgame::AddPile(int kind)
 
 void CCardgame::AddUndo(std::unique_ptr<CCardMove> move)
 {
-    if (move) m_undo.push_back(std::move(move));
+    if (!move) return;
+    m_undo.push_back(std::move(move));
+    theApp.m_assist.TableChanged(*this);
 }
 
 // ---- Picking and dragging -----------------------------------------------------------------------
@@ -320,6 +344,7 @@ BOOL CCardgame::UndoLast()
     m_undo.pop_back();
     move->Undo();
     Repaint(nullptr, TRUE);
+    theApp.m_assist.TableChanged(*this);
     return TRUE;
 }
 
@@ -352,7 +377,7 @@ void CCardgame::OnTimer(UINT_PTR id)
     char text[64];
     std::snprintf(text, sizeof text, "Time:%d  Score:%d", static_cast<int>(static_cast<DWORD>(now - m_startTick) / 1000),
                   m_score);
-    theApp.SetStatusText(text);
+    theApp.SetStatusText(m_note.empty() ? std::string(text) : std::string(text) + "    " + m_note);
 }
 
 void CCardgame::ResetGame()
@@ -373,6 +398,9 @@ void CCardgame::ResetGame()
     if (IsWindow()) KillTimer(ID_CLOCK_TIMER);
     m_gameOver = FALSE;
     m_score = 0;
+    m_assisted = FALSE;
+    m_note.clear();
+    theApp.m_assist.TableChanged(*this);
     Repaint(nullptr, TRUE);
 }
 
@@ -385,10 +413,11 @@ BOOL CCardgame::EndGame()
     const unsigned seconds = static_cast<DWORD>(GetTickCount() - m_startTick) / 1000;
     if (seconds <= kBonusSeconds) m_score += 5000 - 8 * static_cast<int>(seconds);
     theApp.m_stats.DealWon(this, CBrevantoApp::StatsRowOfTable(*this), static_cast<int>(seconds), m_score);
-    if (m_hiScores && m_hiScores->AddScore(static_cast<int>(seconds), m_score) != 0) return FALSE;
-    char text[128];
-    std::snprintf(text, sizeof text, "You did it!\nin %d seconds\nScore:%d\n\nStart new game?",
-                  static_cast<int>(seconds), m_score);
+    if (!m_assisted && m_hiScores && m_hiScores->AddScore(static_cast<int>(seconds), m_score) != 0) return FALSE;
+    char text[192];
+    std::snprintf(text, sizeof text, "You did it!\nin %d seconds\nScore:%d\n%s\nStart new game?",
+                  static_cast<int>(seconds), m_score,
+                  m_assisted ? "A hint or the demo helped: this deal does not enter the hi-score list.\n" : "");
     return AfxMessageBox(text, MB_YESNO) == IDYES ? TRUE : FALSE;
 }
 

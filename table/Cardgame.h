@@ -67,6 +67,11 @@ public:
     COLORREF m_bkColor = RGB(0, 0, 0);
     // The keyboard cursor, made by the first key that reaches the table.
     std::unique_ptr<CTableCursor> m_cursor;
+    // The deal had a hint or a demo: its win does not enter the hi-score list.
+    BOOL m_assisted = FALSE;
+    // What the solver said of the position (a hint, a verdict), shown after the clock in the
+    // status line's prompt pane until the table changes.
+    std::string m_note;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnDraw(CDC* dc) override;
@@ -80,6 +85,11 @@ public:
     // What a screen reader says of the table: the cursor's place, and what lies there.
     std::string GetAccessibleName() const override;
     std::string GetAccessibleValue() const override;
+
+    // Shows a note in the status line beside the clock (empty: none).
+    void SetNote(const std::string& note);
+    // A hint or a demo helped with this deal.
+    void MarkAssisted();
 
     void ClearUndo();
     // Empties the undo list and every pile; the table keeps its piles. A drag in progress ends

@@ -1,0 +1,58 @@
+#pragma once
+// The solver at the table: the hint (H). Searches run on the search worker; their verdicts are
+// kept per position, so that a position met again (after an undo) needs no new search, and the
+// positions of the undo list are kept so that a lost position can say how far back a win lies.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/SearchWorker.h"
+#include "solver/Solver.h"
+
+class CCardgame;
+
+class CAssist {
+public:
+    // The search budget of a hint.
+    static solver::Budget HintBudget(solver::Game game);
+
+    // H on the table: shows the move towards the win, or says that none wins.
+    void OnHint(CCardgame& table);
+    // The table changed (a move, an undo, a new deal): an open hint ends, a search for the old
+    // position stops, and the new position is kept for its place in the undo list.
+    void TableChanged(CCardgame& table);
+    // The table's undo list was emptied.
+    void UndoCleared(CCardgame& table);
+    // The table goes: nothing of it is kept or delivered to it.
+    void TableGone(CCardgame& table);
+    // The program ends: the worker stops.
+    void Shutdown() { m_worker.Shutdown(); }
+
+    // The verdict kept for a position, if it was settled or searched.
+    const solver::Result* Known(const solver::Position& position) const;
+    // The key a position is kept by.
+    static std::string Key(const solver::Position& position);
+    // The hint's words for a move in a position ("Hint: seven of hearts from column 3 to home 1").
+    static std::string HintText(const solver::Position& position, const solver::Move& move, bool proven);
+    // The words of a lost position: N is the smallest number of undos back to a winnable
+    // position, nullopt when none is.
+    static std::string LostText(std::optional<int> undos);
+
+    // For tests: whether a search is under way.
+    bool Searching() const { return m_worker.Pending() != 0; }
+
+private:
+    CSearchWorker m_worker;
+    std::map<std::string, solver::Result> m_known;
+    // The positions of the undo list: [k] is the table with k records in the list.
+    std::vector<std::optional<solver::Position>> m_history;
+    const CCardgame* m_historyTable = nullptr;
+    CCardgame* m_hintTable = nullptr;  // the table whose hint search runs
+
+    void Remember(const solver::Position& position, const solver::Result& result);
+    void ShowHint(CCardgame& table, const solver::Position& position, const solver::Result& result);
+    // A lost position: searches the positions back along the undo list for the nearest winnable.
+    void ShowLost(CCardgame& table, const solver::Position& position);
+};
