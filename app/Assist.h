@@ -40,6 +40,8 @@ public:
     // position, nullopt when none is.
     static std::string LostText(std::optional<int> undos);
 
+    // Forgets every verdict kept (a test's fresh start).
+    void ForgetVerdicts() { m_known.clear(); }
     // For tests: whether a search is under way.
     bool Searching() const { return m_worker.Pending() != 0; }
 

@@ -116,6 +116,7 @@ bool ClientWidget::DeliverKey(const QKeyEvent* event)
     case Qt::Key_Space: vk = VK_SPACE; break;
     case Qt::Key_Period: vk = VK_OEM_PERIOD; break;
     case Qt::Key_S: vk = 'S'; break;  // the statistics
+    case Qt::Key_H: vk = 'H'; break;  // a hint
     default: return false;
     }
     const Qt::KeyboardModifiers mods = event->modifiers();
