@@ -104,7 +104,62 @@ std::string CAssist::LostText(std::optional<int> undos)
            (*undos == 1 ? " time" : " times") + " goes back to a position that can be won";
 }
 
-void CAssist::TableChanged(CCardgame& table)
+const char* CAssist::VerdictText(solver::Verdict verdict)
+{
+    switch (verdict) {
+    case solver::Verdict::Winnable: return "Winnable";
+    case solver::Verdict::Lost: return "Lost";
+    case solver::Verdict::Unknown: break;
+    }
+    return "Not proven either way";
+}
+
+void CAssist::OnVerdictKey(CCardgame& table)
+{
+    m_verdictOn = !m_verdictOn;
+    if (!m_verdictOn) {
+        if (m_hintTable == &table) {
+            m_worker.Cancel();
+            m_hintTable = nullptr;
+        }
+        table.SetVerdict({});
+        return;
+    }
+    if (SolverGameOf(table)) RunVerdict(table, false);
+}
+
+void CAssist::RunVerdict(CCardgame& table, bool wasWinnable)
+{
+    const solver::Position position = SolverPosition(table);
+    if (const solver::Result* known = Known(position)) {
+        ShowVerdict(table, *known, wasWinnable);
+        return;
+    }
+    table.SetVerdict("Thinking ...");
+    m_hintTable = &table;
+    const solver::Budget budget = HintBudget(position.game);
+    m_worker.Start([this, &table, position, budget, wasWinnable](const CSearchWorker::Stop& stop) -> CSearchWorker::Finish {
+        solver::Budget limits = budget;
+        limits.stopRequested = stop;
+        solver::Result result = solver::Solve(position, limits);
+        if (stop()) return {};
+        return [this, &table, position, result = std::move(result), wasWinnable] {
+            m_hintTable = nullptr;
+            Remember(position, result);
+            ShowVerdict(table, result, wasWinnable);
+        };
+    });
+}
+
+void CAssist::ShowVerdict(CCardgame& table, const solver::Result& result, bool wasWinnable)
+{
+    if (!m_verdictOn) return;
+    table.SetVerdict(VerdictText(result.verdict));
+    if (wasWinnable && result.verdict == solver::Verdict::Lost)
+        table.SetNote("That move lost the deal: Ctrl+Z takes it back");
+}
+
+void CAssist::TableChanged(CCardgame& table, bool moved)
 {
     if (m_hintTable == &table) {
         m_worker.Cancel();
@@ -118,8 +173,15 @@ void CAssist::TableChanged(CCardgame& table)
         m_historyTable = &table;
     }
     const std::size_t depth = table.m_undo.size();
+    // The position the move was made from, as the undo list had it.
+    bool wasWinnable = false;
+    if (moved && depth >= 1 && depth - 1 < m_history.size() && m_history[depth - 1]) {
+        const solver::Result* before = Known(*m_history[depth - 1]);
+        wasWinnable = before && before->verdict == solver::Verdict::Winnable;
+    }
     m_history.resize(depth + 1);
     m_history[depth] = SolverPosition(table);
+    if (m_verdictOn && !table.m_gameOver) RunVerdict(table, wasWinnable);
 }
 
 void CAssist::UndoCleared(CCardgame& table)
@@ -160,6 +222,7 @@ void CAssist::OnHint(CCardgame& table)
             m_hintTable = nullptr;
             Remember(position, result);
             // The table is the one the search was for: a change of it cancels the search.
+            ShowVerdict(table, result, false);
             ShowHint(table, position, result);
         };
     });

@@ -1,5 +1,5 @@
 #pragma once
-// The solver at the table: the hint (H). Searches run on the search worker; their verdicts are
+// The solver at the table: the hint (H) and the verdict as you play (V). Searches run on the search worker; their verdicts are
 // kept per position, so that a position met again (after an undo) needs no new search, and the
 // positions of the undo list are kept so that a lost position can say how far back a win lies.
 #include <cstdint>
@@ -22,7 +22,12 @@ public:
     void OnHint(CCardgame& table);
     // The table changed (a move, an undo, a new deal): an open hint ends, a search for the old
     // position stops, and the new position is kept for its place in the undo list.
-    void TableChanged(CCardgame& table);
+    // 'moved': a move made it, not an undo or a new deal.
+    void TableChanged(CCardgame& table, bool moved);
+    // V on the table: the verdict as you play, on or off.
+    void OnVerdictKey(CCardgame& table);
+    bool VerdictOn() const { return m_verdictOn; }
+    static const char* VerdictText(solver::Verdict verdict);
     // The table's undo list was emptied.
     void UndoCleared(CCardgame& table);
     // The table goes: nothing of it is kept or delivered to it.
@@ -51,8 +56,13 @@ private:
     // The positions of the undo list: [k] is the table with k records in the list.
     std::vector<std::optional<solver::Position>> m_history;
     const CCardgame* m_historyTable = nullptr;
-    CCardgame* m_hintTable = nullptr;  // the table whose hint search runs
+    CCardgame* m_hintTable = nullptr;  // the table whose search runs
+    bool m_verdictOn = false;
 
+    // Searches the table's position for the verdict; 'wasWinnable': the move that made it was
+    // made from a position proven winnable.
+    void RunVerdict(CCardgame& table, bool wasWinnable);
+    void ShowVerdict(CCardgame& table, const solver::Result& result, bool wasWinnable);
     void Remember(const solver::Position& position, const solver::Result& result);
     void ShowHint(CCardgame& table, const solver::Position& position, const solver::Result& result);
     // A lost position: searches the positions back along the undo list for the nearest winnable.

@@ -117,6 +117,7 @@ bool ClientWidget::DeliverKey(const QKeyEvent* event)
     case Qt::Key_Period: vk = VK_OEM_PERIOD; break;
     case Qt::Key_S: vk = 'S'; break;  // the statistics
     case Qt::Key_H: vk = 'H'; break;  // a hint
+    case Qt::Key_V: vk = 'V'; break;  // the verdict as you play
     default: return false;
     }
     const Qt::KeyboardModifiers mods = event->modifiers();
@@ -157,6 +158,10 @@ public:
             if (!name.empty()) return QString::fromStdString(name);
         }
         if (owner && t == QAccessible::Value) return QString::fromStdString(owner->GetAccessibleValue());
+        if (owner && t == QAccessible::Description) {
+            const std::string description = owner->GetAccessibleDescription();
+            if (!description.empty()) return QString::fromStdString(description);
+        }
         return QAccessibleWidget::text(t);
     }
 

@@ -111,6 +111,7 @@ struct CWnd::WindowState {
     std::string text;      // the text of a child window
     std::string announcedName;   // what assistive technology was last told
     std::string announcedValue;
+    std::string announcedDescription;
 };
 
 CWnd::CWnd() = default;
@@ -425,6 +426,12 @@ void CWnd::AnnounceAccessibleChanges()
         m_state->announcedValue = value;
         QAccessibleValueChangeEvent changed(m_widget, QString::fromStdString(value));
         QAccessible::updateAccessibility(&changed);
+    }
+    const std::string description = GetAccessibleDescription();
+    if (description != m_state->announcedDescription) {
+        m_state->announcedDescription = description;
+        QAccessibleEvent described(m_widget, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&described);
     }
 }
 

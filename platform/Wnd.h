@@ -153,6 +153,8 @@ public:
     // What assistive technology reads of the window; an empty name leaves the widget's own.
     virtual std::string GetAccessibleName() const { return {}; }
     virtual std::string GetAccessibleValue() const { return {}; }
+    // A longer word on the window's state; empty leaves the widget's own.
+    virtual std::string GetAccessibleDescription() const { return {}; }
     // Platform use: tells assistive technology what changed since it was last told: a new name
     // (the place within the window moved, announced as a focus change while the window has the
     // focus) and a new value.

@@ -129,6 +129,11 @@ void CCardgame::OnKeyDown(UINT nChar, UINT, UINT nFlags)
         theApp.m_assist.OnHint(*this);
         return;
     }
+    // V: the verdict as you play, on or off.
+    if (nChar == 'V' && !(nFlags & (KF_CONTROL | KF_ALT))) {
+        theApp.m_assist.OnVerdictKey(*this);
+        return;
+    }
     Cursor().OnKeyDown(nChar, nFlags);
 }
 
@@ -158,7 +163,17 @@ void CCardgame::SetNote(const std::string& note)
     if (note == m_note) return;
     m_note = note;
     if (m_startTick != 0) OnTimer(ID_CLOCK_TIMER);
-    else if (!note.empty()) theApp.SetStatusText(note);
+    else if (!note.empty() || !m_verdict.empty())
+        theApp.SetStatusText(note.empty() ? m_verdict : m_verdict.empty() ? note : note + "    " + m_verdict);
+}
+
+void CCardgame::SetVerdict(const std::string& verdict)
+{
+    if (verdict == m_verdict) return;
+    m_verdict = verdict;
+    if (m_startTick != 0) OnTimer(ID_CLOCK_TIMER);
+    else theApp.SetStatusText(m_note.empty() ? verdict : verdict.empty() ? m_note : m_note + "    " + verdict);
+    if (IsWindow()) AnnounceAccessibleChanges();
 }
 
 void CCardgame::MarkAssisted()
@@ -187,7 +202,7 @@ void CCardgame::AddUndo(std::unique_ptr<CCardMove> move)
 {
     if (!move) return;
     m_undo.push_back(std::move(move));
-    theApp.m_assist.TableChanged(*this);
+    theApp.m_assist.TableChanged(*this, true);
 }
 
 // ---- Picking and dragging -----------------------------------------------------------------------
@@ -344,7 +359,7 @@ BOOL CCardgame::UndoLast()
     m_undo.pop_back();
     move->Undo();
     Repaint(nullptr, TRUE);
-    theApp.m_assist.TableChanged(*this);
+    theApp.m_assist.TableChanged(*this, false);
     return TRUE;
 }
 
@@ -377,7 +392,10 @@ void CCardgame::OnTimer(UINT_PTR id)
     char text[64];
     std::snprintf(text, sizeof text, "Time:%d  Score:%d", static_cast<int>(static_cast<DWORD>(now - m_startTick) / 1000),
                   m_score);
-    theApp.SetStatusText(m_note.empty() ? std::string(text) : std::string(text) + "    " + m_note);
+    std::string status = text;
+    if (!m_note.empty()) status += "    " + m_note;
+    if (!m_verdict.empty() && m_verdict != m_note) status += "    " + m_verdict;
+    theApp.SetStatusText(status);
 }
 
 void CCardgame::ResetGame()
@@ -400,7 +418,7 @@ void CCardgame::ResetGame()
     m_score = 0;
     m_assisted = FALSE;
     m_note.clear();
-    theApp.m_assist.TableChanged(*this);
+    theApp.m_assist.TableChanged(*this, false);
     Repaint(nullptr, TRUE);
 }
 

@@ -72,6 +72,8 @@ public:
     // What the solver said of the position (a hint, a verdict), shown after the clock in the
     // status line's prompt pane until the table changes.
     std::string m_note;
+    // The verdict as you play ("Winnable", "Thinking ...", ...); empty while it is off.
+    std::string m_verdict;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnDraw(CDC* dc) override;
@@ -85,9 +87,13 @@ public:
     // What a screen reader says of the table: the cursor's place, and what lies there.
     std::string GetAccessibleName() const override;
     std::string GetAccessibleValue() const override;
+    // The solver's verdict while it is shown.
+    std::string GetAccessibleDescription() const override { return m_verdict; }
 
     // Shows a note in the status line beside the clock (empty: none).
     void SetNote(const std::string& note);
+    // Shows the verdict (empty: none) after the note.
+    void SetVerdict(const std::string& verdict);
     // A hint or a demo helped with this deal.
     void MarkAssisted();
 

@@ -180,3 +180,103 @@ TEST(HintWords, NameTheMoveAndTheWayBack)
 }
 
 }  // namespace
+
+namespace {
+
+// Plays a solver move on a Golf table as the mouse does: a click on the stock or on the column.
+void ClickMove(CGolf& view, const solver::Move& move)
+{
+    CPile* pile = move.kind == solver::MoveKind::Stock ? view.m_stock : std::next(view.m_piles.begin(), move.from)->get();
+    const CPoint p = TopPoint(view, pile);
+    view.OnLButtonDown(0, p);
+    view.OnLButtonUp(0, p);
+}
+
+solver::Budget Quick()
+{
+    solver::Budget budget;
+    budget.maxMillis = 5000;
+    return budget;
+}
+
+// With the verdict on, a move that turns a winnable Golf deal into a lost one says so, Ctrl+Z
+// brings the earlier verdict back without a search, and the hint in the lost position counts the
+// undos back to a winnable one.
+TEST_F(GolfHints, TheVerdictNamesTheMoveThatLostTheDeal)
+{
+    theApp.m_assist.ForgetVerdicts();
+    // A seed and a step of its winning line where another move loses.
+    std::vector<solver::Move> line;
+    size_t step = 0;
+    std::optional<solver::Move> losing;
+    unsigned seed = 1;
+    for (; seed <= 40 && !losing; ++seed) {
+        CPile::SeedShufflesFrom(seed);
+        m_view->OnNewGame();
+        solver::Position position = SolverPosition(*m_view);
+        const solver::Result result = solver::Solve(position, Quick());
+        if (result.verdict != solver::Verdict::Winnable) continue;
+        line = result.line;
+        for (step = 0; step < line.size() && !losing; ++step) {
+            for (const solver::Move& m : solver::LegalMoves(position)) {
+                if (m == line[step]) continue;
+                solver::Position after = position;
+                solver::Apply(after, m);
+                if (!solver::LegalMoves(after).empty() && solver::Solve(after, Quick()).verdict == solver::Verdict::Lost) {
+                    losing = m;
+                    break;
+                }
+            }
+            if (!losing) solver::Apply(position, line[step]);
+        }
+    }
+    ASSERT_TRUE(losing) << "no deal with a losing move in the seeds tried";
+    --seed;
+    --step;
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step));
+
+    CPile::SeedShufflesFrom(seed);
+    m_view->OnNewGame();
+    Key(Qt::Key_V);
+    ASSERT_TRUE(WaitForSearch());
+    EXPECT_EQ(m_view->m_verdict, "Winnable");
+    for (size_t i = 0; i < step; ++i) {
+        ClickMove(*m_view, line[i]);
+        EXPECT_EQ(m_view->m_verdict, theApp.m_assist.Searching() ? "Thinking ..." : "Winnable");
+        ASSERT_TRUE(WaitForSearch());
+        ASSERT_EQ(m_view->m_verdict, "Winnable");
+        EXPECT_TRUE(m_view->m_note.empty()) << m_view->m_note;
+    }
+    ClickMove(*m_view, *losing);
+    ASSERT_TRUE(WaitForSearch());
+    EXPECT_EQ(m_view->m_verdict, "Lost");
+    EXPECT_EQ(m_view->GetAccessibleDescription(), "Lost");
+    EXPECT_EQ(m_view->m_note, "That move lost the deal: Ctrl+Z takes it back");
+    EXPECT_NE(theApp.LastStatusText().find("That move lost the deal"), std::string::npos);
+
+    // One move further on, the way back is two undos long.
+    const std::vector<solver::Move> next = solver::LegalMoves(SolverPosition(*m_view));
+    ASSERT_FALSE(next.empty());
+    ClickMove(*m_view, next.front());
+    ASSERT_TRUE(WaitForSearch());
+    EXPECT_EQ(m_view->m_verdict, "Lost");
+    EXPECT_TRUE(m_view->m_note.empty()) << "only the move that lost it says so: " << m_view->m_note;
+    Key(Qt::Key_H);
+    ASSERT_TRUE(WaitForSearch());
+    EXPECT_EQ(m_view->m_note, "No move wins from here: Ctrl+Z 2 times goes back to a position that can be won");
+
+    // Back to the winnable position: its verdict is known, no search runs.
+    m_view->OnUndo();
+    m_view->OnUndo();
+    EXPECT_FALSE(theApp.m_assist.Searching());
+    EXPECT_EQ(m_view->m_verdict, "Winnable");
+
+    // Off: the verdict goes and nothing runs.
+    Key(Qt::Key_V);
+    EXPECT_TRUE(m_view->m_verdict.empty());
+    ClickMove(*m_view, *losing);
+    EXPECT_FALSE(theApp.m_assist.Searching());
+    EXPECT_TRUE(m_view->m_verdict.empty());
+}
+
+}  // namespace
