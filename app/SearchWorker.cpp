@@ -11,7 +11,6 @@ std::uint64_t CSearchWorker::Start(Job job)
     std::uint64_t ticket = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_quit) return 0;
         ticket = ++m_lastTicket;
         // From here the running search's stop test says true, and its outcome is dropped.
         m_shared->current = ticket;
@@ -41,6 +40,8 @@ void CSearchWorker::Shutdown()
     }
     m_wake.notify_one();
     if (m_thread.joinable()) m_thread.join();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_quit = false;
 }
 
 void CSearchWorker::Loop()

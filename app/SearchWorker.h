@@ -32,7 +32,7 @@ public:
     void Cancel();
     // The ticket of the search whose outcome is still to come; 0 when none is.
     std::uint64_t Pending() const;
-    // Stops the search and ends the thread (the program's end); Start afterwards does nothing.
+    // Stops the search and ends the thread (the program's end); a later Start makes a new one.
     void Shutdown();
 
 private:
