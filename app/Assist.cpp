@@ -6,6 +6,8 @@
 #include "app/Brevanto.h"
 #include "games/SolverPosition.h"
 #include "table/Cardgame.h"
+#include "platform/Ticks.h"
+#include "res/resource.h"
 #include "table/TableCursor.h"
 
 namespace {
@@ -159,8 +161,56 @@ void CAssist::ShowVerdict(CCardgame& table, const solver::Result& result, bool w
         table.SetNote("That move lost the deal: Ctrl+Z takes it back");
 }
 
+void CAssist::OnWinnableKey(CCardgame& table)
+{
+    m_winnableOnly = !m_winnableOnly;
+    m_winnableSince = 0;
+    table.SetNote(m_winnableOnly ? "Winnable deals only, from the next deal" : "Any deal, from the next deal");
+}
+
+void CAssist::NewDeal(CCardgame& table)
+{
+    if (!m_winnableOnly || !SolverGameOf(table)) return;
+    constexpr unsigned long kGiveUpMs = 60000;
+    const unsigned long now = GetTickCount();
+    if (m_winnableSince == 0) m_winnableSince = now;
+    if (static_cast<DWORD>(now - m_winnableSince) > kGiveUpMs) {
+        m_winnableSince = 0;
+        table.SetNote("No deal proven winnable within a minute: this one is not proven");
+        return;
+    }
+    const solver::Position position = SolverPosition(table);
+    bool suits[4] = {};
+    for (const solver::Pile& pile : position.piles)
+        for (const solver::Card& card : pile.cards) suits[solver::Suit(card.value) % 4] = true;
+    solver::Budget budget;
+    budget.maxMillis = position.game == solver::Game::Spider && suits[0] && suits[1] && suits[2] && suits[3] ? 5000 : 1000;
+    table.SetNote("Dealing a winnable deal ...");
+    m_hintTable = &table;
+    m_worker.Start([this, &table, position, budget](const CSearchWorker::Stop& stop) -> CSearchWorker::Finish {
+        solver::Budget limits = budget;
+        limits.stopRequested = stop;
+        solver::Result result = solver::Solve(position, limits);
+        if (stop()) return {};
+        return [this, &table, position, result = std::move(result)] {
+            m_hintTable = nullptr;
+            Remember(position, result);
+            if (result.verdict == solver::Verdict::Winnable) {
+                m_winnableSince = 0;
+                table.SetNote({});
+                ShowVerdict(table, result, false);
+                return;
+            }
+            // Dealt again as if from the menu, with the next seed.
+            table.PostMessage(WM_COMMAND, ID_GAME_NEW);
+        };
+    });
+}
+
 void CAssist::TableChanged(CCardgame& table, bool moved)
 {
+    // A move ends the search for a winnable deal: the player plays this one.
+    if (moved) m_winnableSince = 0;
     if (m_hintTable == &table) {
         m_worker.Cancel();
         m_hintTable = nullptr;

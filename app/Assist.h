@@ -24,6 +24,14 @@ public:
     // position stops, and the new position is kept for its place in the undo list.
     // 'moved': a move made it, not an undo or a new deal.
     void TableChanged(CCardgame& table, bool moved);
+    // Winnable deals only: a new deal is dealt again, seed after seed, until the solver proves it
+    // winnable within a second (Spider with four suits: five), for a minute at most.
+    void SetWinnableOnly(bool on) { m_winnableOnly = on; }
+    bool WinnableOnly() const { return m_winnableOnly; }
+    // W on the table: winnable deals only, on or off; it holds from the next deal.
+    void OnWinnableKey(CCardgame& table);
+    // The table has dealt a new deal.
+    void NewDeal(CCardgame& table);
     // V on the table: the verdict as you play, on or off.
     void OnVerdictKey(CCardgame& table);
     bool VerdictOn() const { return m_verdictOn; }
@@ -58,6 +66,8 @@ private:
     const CCardgame* m_historyTable = nullptr;
     CCardgame* m_hintTable = nullptr;  // the table whose search runs
     bool m_verdictOn = false;
+    bool m_winnableOnly = false;
+    unsigned long m_winnableSince = 0;  // the tick the search for a winnable deal began; 0: none
 
     // Searches the table's position for the verdict; 'wasWinnable': the move that made it was
     // made from a position proven winnable.

@@ -66,6 +66,7 @@ BOOL CBrevantoApp::InitInstance()
     LoadStdProfileSettings(0);
 
     m_dataDir = ChooseDataFolder();
+    m_assist.SetWinnableOnly(m_options.m_bWinnable);
 
     LoadScores();
     LoadStats();

@@ -129,6 +129,11 @@ void CCardgame::OnKeyDown(UINT nChar, UINT, UINT nFlags)
         theApp.m_assist.OnHint(*this);
         return;
     }
+    // W: winnable deals only, on or off.
+    if (nChar == 'W' && !(nFlags & (KF_CONTROL | KF_ALT))) {
+        theApp.m_assist.OnWinnableKey(*this);
+        return;
+    }
     // V: the verdict as you play, on or off.
     if (nChar == 'V' && !(nFlags & (KF_CONTROL | KF_ALT))) {
         theApp.m_assist.OnVerdictKey(*this);
@@ -419,6 +424,7 @@ void CCardgame::ResetGame()
     m_assisted = FALSE;
     m_note.clear();
     theApp.m_assist.TableChanged(*this, false);
+    theApp.m_assist.NewDeal(*this);
     Repaint(nullptr, TRUE);
 }
 

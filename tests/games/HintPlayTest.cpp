@@ -280,3 +280,35 @@ TEST_F(GolfHints, TheVerdictNamesTheMoveThatLostTheDeal)
 }
 
 }  // namespace
+
+namespace {
+
+// Winnable deals only, over 20 seeds: every deal left on the table is proven winnable.
+TEST_F(GolfHints, WinnableDealsOnlyDealsProvenWinnableDeals)
+{
+    theApp.m_assist.ForgetVerdicts();
+    theApp.m_assist.SetWinnableOnly(true);
+    platform::testing::UseRealTickCount();
+    CPile::SeedShufflesFrom(1);
+    int redealt = 0;
+    for (int deal = 0; deal < 20; ++deal) {
+        SCOPED_TRACE("deal " + std::to_string(deal));
+        m_view->OnNewGame();
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        std::string dealt = CAssist::Key(SolverPosition(*m_view));
+        while (m_view->m_note == "Dealing a winnable deal ..." && std::chrono::steady_clock::now() < giveUp) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            const std::string now = CAssist::Key(SolverPosition(*m_view));
+            if (now != dealt) ++redealt;  // dealt again with the next seed
+            dealt = now;
+        }
+        ASSERT_TRUE(m_view->m_note.empty()) << m_view->m_note;
+        solver::Budget budget;
+        budget.maxMillis = 20000;
+        EXPECT_EQ(solver::Solve(SolverPosition(*m_view), budget).verdict, solver::Verdict::Winnable);
+    }
+    theApp.m_assist.SetWinnableOnly(false);
+    EXPECT_GT(redealt, 0) << "every deal was winnable the first time: the test proves nothing";
+}
+
+}  // namespace
