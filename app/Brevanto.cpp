@@ -66,6 +66,7 @@ BOOL CBrevantoApp::InitInstance()
     LoadStdProfileSettings(0);
 
     m_dataDir = ChooseDataFolder();
+    m_assist.SetWinnableOnly(m_options.m_bWinnable);
 
     LoadScores();
     LoadStats();
@@ -103,6 +104,7 @@ int CBrevantoApp::ExitInstance()
     for (auto& table : m_hiScoreTables) table.DeleteEntries();
     // The views go with the frame here, and a deal still in progress is counted as they go.
     const int code = CWinApp::ExitInstance();
+    m_assist.Shutdown();
     m_stats.Close();
     return code;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/Assist.h"
 #include "app/StartupOptions.h"
 #include "platform/App.h"
 #include "platform/Gdi.h"
@@ -30,6 +31,7 @@ public:
     BOOL m_bAutoFlip = TRUE;
     std::string m_dataDir;           // the score file's folder, ending in "/"
     CStatsKeeper m_stats;            // every game's statistics, in "Stats.dat" beside the scores
+    CAssist m_assist;                // the hint, on the search worker
 
     BOOL InitInstance() override;
     int ExitInstance() override;

@@ -96,7 +96,10 @@ StartupOptions ParseStartupOptions(const std::vector<std::string>& args,
             o.m_action = StartupOptions::Action::Version;
             return o;
         }
-        if (arg == "--stats") {
+        if (arg == "--winnable") {
+            if (inlineValue) return Refused("option --winnable takes no value");
+            o.m_bWinnable = true;
+        } else if (arg == "--stats") {
             // The other options still count: --scores-dir says whose statistics.
             if (inlineValue) return Refused("option --stats takes no value");
             o.m_action = StartupOptions::Action::Stats;
@@ -190,6 +193,7 @@ std::string UsageText(const std::function<bool(UINT)>& isPlayable)
            "                     the game shown first (klondike when absent)\n"
            "  --seed N           seed the shuffles of this run with N, N+1, ... (reproducible deals)\n"
            "  --scores-dir DIR   the folder of Scores.dat for this run\n"
+           "  --winnable         deal again until the solver proves the deal winnable (key W)\n"
            "  --stats            print the statistics of every game and exit\n"
            "  --solve            solve the first deal of --seed N, print the verdict and the winning\n"
            "                     moves, and exit: 0 winnable, 1 lost, 3 unknown (no window opens)\n"

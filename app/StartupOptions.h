@@ -16,6 +16,7 @@ struct StartupOptions {
     std::optional<unsigned> m_seed;       // --seed N: the first shuffle's seed
     std::optional<std::string> m_scoresDir;  // --scores-dir DIR
     UINT m_firstGame = 0;                 // --game: its View command id; 0 when not given
+    bool m_bWinnable = false;             // --winnable: deals proven winnable only
     std::string m_fileName;               // a document file to open, the framework's one argument
 
     // --solve: the first deal of the seed is solved and the verdict printed; no window is opened.

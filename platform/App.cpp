@@ -240,3 +240,12 @@ std::string AfxLoadString(UINT id)
     const std::string* s = platform::FindString(id);
     return s ? *s : std::string();
 }
+
+void AfxPostCall(std::function<void()> call)
+{
+    // The application object lives on the window system's thread, so a queued call made from any
+    // thread runs there.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || !call) return;
+    QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
+}

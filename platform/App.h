@@ -1,5 +1,6 @@
 #pragma once
 // The application object, the single-document template, the command line and message boxes.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,11 @@ bool EndingInExit();
 // Shows a message box with the application's name as caption; returns the answer (IDOK, IDYES,
 // IDNO). Goes through the modal test seam when a test has installed one.
 int AfxMessageBox(const std::string& text, UINT type = MB_OK);
+
+// Queues a call to run on the window system's thread behind the events already waiting there. Safe
+// from any thread: the one way work done elsewhere reaches the windows. Dropped when no
+// application runs.
+void AfxPostCall(std::function<void()> call);
 
 // The text of a string resource; empty when there is none.
 std::string AfxLoadString(UINT id);

@@ -119,6 +119,9 @@ bool ClientWidget::DeliverKey(const QKeyEvent* event)
     case Qt::Key_Space: vk = VK_SPACE; break;
     case Qt::Key_Period: vk = VK_OEM_PERIOD; break;
     case Qt::Key_S: vk = 'S'; break;  // the statistics
+    case Qt::Key_H: vk = 'H'; break;  // a hint
+    case Qt::Key_V: vk = 'V'; break;  // the verdict as you play
+    case Qt::Key_W: vk = 'W'; break;  // winnable deals only
     default: return false;
     }
     const Qt::KeyboardModifiers mods = event->modifiers();

@@ -109,6 +109,7 @@ struct CWnd::WindowState {
     bool sizeSent = false;
     bool created = false;  // OnCreate has run: size events may be sent
     std::string text;      // the text of a child window
+    std::string announcedDescription;  // the window's own description, as last told
 };
 
 CWnd::CWnd() = default;
@@ -410,6 +411,13 @@ void CWnd::AnnounceAccessibleChanges()
     // worked out (a drag's paints stay as cheap as they were).
     if (!m_widget || !m_state || !m_state->client || !QAccessible::isActive()) return;
     platform::AnnounceClientChanges(m_state->client);
+    // The window's own description (a table's verdict) is told when it changes.
+    const std::string description = GetAccessibleDescription();
+    if (description != m_state->announcedDescription) {
+        m_state->announcedDescription = description;
+        QAccessibleEvent described(m_widget, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&described);
+    }
 }
 
 void CWnd::SetFocus()

@@ -82,6 +82,7 @@ CCardgame::~CCardgame()
 {
     // A deal in progress ends with its table: another game chosen, or the program's end.
     theApp.m_stats.DealEnded(this);
+    theApp.m_assist.TableGone(*this);
     ClearUndo();
     while (!m_piles.empty()) m_piles.pop_front();
     m_brush.DeleteObject();
@@ -124,6 +125,21 @@ void CCardgame::OnKeyDown(UINT nChar, UINT, UINT nFlags)
         theApp.OnStats();
         return;
     }
+    // H: a hint, the move towards the win.
+    if (nChar == 'H' && !(nFlags & (KF_CONTROL | KF_ALT))) {
+        theApp.m_assist.OnHint(*this);
+        return;
+    }
+    // W: winnable deals only, on or off.
+    if (nChar == 'W' && !(nFlags & (KF_CONTROL | KF_ALT))) {
+        theApp.m_assist.OnWinnableKey(*this);
+        return;
+    }
+    // V: the verdict as you play, on or off.
+    if (nChar == 'V' && !(nFlags & (KF_CONTROL | KF_ALT))) {
+        theApp.m_assist.OnVerdictKey(*this);
+        return;
+    }
     Cursor().OnKeyDown(nChar, nFlags);
 }
 
@@ -131,6 +147,8 @@ std::string CCardgame::GetAccessibleName() const { return CTableCursor::HiddenNa
 
 std::string CCardgame::GetAccessibleDescription() const
 {
+    // The solver's verdict while it is shown; otherwise how to start, while no cursor is shown.
+    if (!m_verdict.empty()) return m_verdict;
     return m_cursor && m_cursor->IsShown() ? std::string() : CTableCursor::HiddenValue();
 }
 
@@ -167,6 +185,32 @@ void CCardgame::Repaint(const CRect* rect, BOOL erase)
 void CCardgame::ClearUndo()
 {
     while (!m_undo.empty()) m_undo.pop_front();
+    theApp.m_assist.UndoCleared(*this);
+}
+
+void CCardgame::SetNote(const std::string& note)
+{
+    if (note == m_note) return;
+    m_note = note;
+    if (m_startTick != 0) OnTimer(ID_CLOCK_TIMER);
+    else if (!note.empty() || !m_verdict.empty())
+        theApp.SetStatusText(note.empty() ? m_verdict : m_verdict.empty() ? note : note + "    " + m_verdict);
+}
+
+void CCardgame::SetVerdict(const std::string& verdict)
+{
+    if (verdict == m_verdict) return;
+    m_verdict = verdict;
+    if (m_startTick != 0) OnTimer(ID_CLOCK_TIMER);
+    else theApp.SetStatusText(m_note.empty() ? verdict : verdict.empty() ? m_note : m_note + "    " + verdict);
+    if (IsWindow()) AnnounceAccessibleChanges();
+}
+
+void CCardgame::MarkAssisted()
+{
+    if (m_assisted) return;
+    m_assisted = TRUE;
+    theApp.m_stats.DealAssisted(this);
 }
 
 void CCardgame::ClearTable()
@@ -186,7 +230,9 @@ CPile* CCardgame::AddPile(int kind)
 
 void CCardgame::AddUndo(std::unique_ptr<CCardMove> move)
 {
-    if (move) m_undo.push_back(std::move(move));
+    if (!move) return;
+    m_undo.push_back(std::move(move));
+    theApp.m_assist.TableChanged(*this, true);
 }
 
 // ---- Picking and dragging -----------------------------------------------------------------------
@@ -343,6 +389,7 @@ BOOL CCardgame::UndoLast()
     m_undo.pop_back();
     move->Undo();
     Repaint(nullptr, TRUE);
+    theApp.m_assist.TableChanged(*this, false);
     return TRUE;
 }
 
@@ -379,7 +426,10 @@ void CCardgame::ShowClock(int seconds, int score)
 {
     char text[64];
     std::snprintf(text, sizeof text, "Time:%d  Score:%d", seconds, score);
-    theApp.SetStatusText(text);
+    std::string status = text;
+    if (!m_note.empty()) status += "    " + m_note;
+    if (!m_verdict.empty() && m_verdict != m_note) status += "    " + m_verdict;
+    theApp.SetStatusText(status);
 }
 
 void CCardgame::ResetGame()
@@ -403,6 +453,10 @@ void CCardgame::ResetGame()
     if (IsWindow()) KillTimer(ID_CLOCK_TIMER);
     m_gameOver = FALSE;
     m_score = 0;
+    m_assisted = FALSE;
+    m_note.clear();
+    theApp.m_assist.TableChanged(*this, false);
+    theApp.m_assist.NewDeal(*this);
     Repaint(nullptr, TRUE);
 }
 
@@ -417,10 +471,11 @@ BOOL CCardgame::EndGame()
     // The clock has stopped: the line shows the deal's final score, as the list and the message do.
     ShowClock(static_cast<int>(seconds), m_score);
     theApp.m_stats.DealWon(this, CBrevantoApp::StatsRowOfTable(*this), static_cast<int>(seconds), m_score);
-    if (m_hiScores && m_hiScores->AddScore(static_cast<int>(seconds), m_score) != 0) return FALSE;
-    char text[128];
-    std::snprintf(text, sizeof text, "You did it!\nin %d seconds\nScore:%d\n\nStart new game?",
-                  static_cast<int>(seconds), m_score);
+    if (!m_assisted && m_hiScores && m_hiScores->AddScore(static_cast<int>(seconds), m_score) != 0) return FALSE;
+    char text[192];
+    std::snprintf(text, sizeof text, "You did it!\nin %d seconds\nScore:%d\n%s\nStart new game?",
+                  static_cast<int>(seconds), m_score,
+                  m_assisted ? "A hint or the demo helped: this deal does not enter the hi-score list.\n" : "");
     return AfxMessageBox(text, MB_YESNO) == IDYES ? TRUE : FALSE;
 }
 

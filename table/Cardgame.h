@@ -67,6 +67,13 @@ public:
     COLORREF m_bkColor = RGB(0, 0, 0);
     // The keyboard cursor, made by the first key that reaches the table.
     std::unique_ptr<CTableCursor> m_cursor;
+    // The deal had a hint or a demo: its win does not enter the hi-score list.
+    BOOL m_assisted = FALSE;
+    // What the solver said of the position (a hint, a verdict), shown after the clock in the
+    // status line's prompt pane until the table changes.
+    std::string m_note;
+    // The verdict as you play ("Winnable", "Thinking ...", ...); empty while it is off.
+    std::string m_verdict;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnDraw(CDC* dc) override;
@@ -83,6 +90,13 @@ public:
     std::string GetAccessibleDescription() const override;
     std::vector<AccessibleItem> GetAccessibleItems() const override;
     int GetAccessibleFocusItem() const override;
+
+    // Shows a note in the status line beside the clock (empty: none).
+    void SetNote(const std::string& note);
+    // Shows the verdict (empty: none) after the note.
+    void SetVerdict(const std::string& verdict);
+    // A hint or a demo helped with this deal.
+    void MarkAssisted();
 
     void ClearUndo();
     // Empties the undo list and every pile; the table keeps its piles. A drag in progress ends

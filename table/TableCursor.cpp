@@ -15,6 +15,8 @@ namespace {
 constexpr COLORREF kFrameColour = RGB(255, 0, 255);
 constexpr COLORREF kFrameLining = RGB(0, 0, 0);
 constexpr int kFrameBand = 3;
+// A hint's target: a cyan band, lined in black the same way, so it never reads as the cursor.
+constexpr COLORREF kHintColour = RGB(0, 255, 255);
 
 std::string Count(int n, const char* what)
 {
@@ -37,6 +39,7 @@ CTableCursor::CTableCursor(CCardgame& table) : m_table(table) {}
 
 void CTableCursor::Hide()
 {
+    m_hintTarget = nullptr;
     m_shown = false;
     m_holding = false;
     m_source = nullptr;
@@ -295,6 +298,11 @@ void CTableCursor::Click()
         m_holding = true;
         m_source = m_table.m_pick.m_pile;
         m_pressPoint = p;
+        if (m_hintTarget && m_hintTarget != m_source) {
+            m_pile = m_hintTarget;
+            m_card = nullptr;
+            CarryTo();
+        }
         return;
     }
     m_table.DispatchPoint(MsgKind::LButtonUp, 0, p);
@@ -335,19 +343,54 @@ CRect CTableCursor::FrameRect()
     return frame;
 }
 
+CRect CTableCursor::HintRect()
+{
+    if (!m_shown || !m_hintTarget) return {};
+    for (auto& pile : m_table.m_piles)
+        if (pile.get() == m_hintTarget) return CardArea(m_hintTarget, m_hintTarget->GetTop());
+    return {};
+}
+
+void CTableCursor::ShowHint(CPile* pile, CCard* card, CPile* target)
+{
+    LayoutPiles();
+    const CRect before = FrameRect();
+    const CRect hintBefore = HintRect();
+    if (IsHolding()) PutBack();
+    m_shown = true;
+    m_pile = pile;
+    m_card = card;
+    Settle();
+    m_hintTarget = target;
+    if (m_table.IsWindow()) {
+        for (const CRect& r : {before, hintBefore, FrameRect(), HintRect()})
+            if (!r.IsRectEmpty()) m_table.InvalidateRect(&r, TRUE);
+    }
+}
+
+void CTableCursor::ClearHint()
+{
+    if (!m_hintTarget) return;
+    const CRect r = HintRect();
+    m_hintTarget = nullptr;
+    if (m_table.IsWindow() && !r.IsRectEmpty()) m_table.InvalidateRect(&r, TRUE);
+}
+
 void CTableCursor::Draw(CDC* dc)
 {
-    const CRect r = FrameRect();
-    if (r.IsRectEmpty()) return;
     const auto band = [dc](const CRect& outer, int width, COLORREF colour) {
         dc->FillSolidRect(CRect(outer.left, outer.top, outer.right, outer.top + width), colour);
         dc->FillSolidRect(CRect(outer.left, outer.bottom - width, outer.right, outer.bottom), colour);
         dc->FillSolidRect(CRect(outer.left, outer.top, outer.left + width, outer.bottom), colour);
         dc->FillSolidRect(CRect(outer.right - width, outer.top, outer.right, outer.bottom), colour);
     };
-    band(r, kFrameBand, kFrameColour);
-    const CRect inner(r.left + kFrameBand, r.top + kFrameBand, r.right - kFrameBand, r.bottom - kFrameBand);
-    band(inner, 1, kFrameLining);
+    const auto frame = [&band](const CRect& r, COLORREF colour) {
+        band(r, kFrameBand, colour);
+        const CRect inner(r.left + kFrameBand, r.top + kFrameBand, r.right - kFrameBand, r.bottom - kFrameBand);
+        band(inner, 1, kFrameLining);
+    };
+    if (const CRect h = HintRect(); !h.IsRectEmpty()) frame(h, kHintColour);
+    if (const CRect r = FrameRect(); !r.IsRectEmpty()) frame(r, kFrameColour);
 }
 
 std::string CTableCursor::HiddenName(const CCardgame& table) { return table.m_gameName + " table"; }

@@ -28,6 +28,14 @@ public:
     // A new deal: hidden again, nothing held, on the first pile.
     void Hide();
 
+    // A hint: shows the cursor on 'card' of 'pile' (null: the pile's top card) and frames 'target'
+    // (null: none) in a look of its own. When Space picks the cards up, the cursor goes straight
+    // to the target, so that the next Space drops them there. The hint ends with the next change
+    // of the table (ClearHint).
+    void ShowHint(CPile* pile, CCard* card, CPile* target);
+    void ClearHint();
+    CPile* HintTarget() const { return m_hintTarget; }
+
     bool IsShown() const { return m_shown; }
     // Cards picked up by the cursor are being carried to a target.
     bool IsHolding() const;
@@ -70,6 +78,9 @@ private:
     bool m_holding = false;
     CPile* m_source = nullptr;
     CPoint m_pressPoint;
+    CPile* m_hintTarget = nullptr;
+
+    CRect HintRect();
 
     // The cards the cursor may stand on in a pile (in a column: the face-up ones and the top card;
     // elsewhere the top); empty for an empty pile.

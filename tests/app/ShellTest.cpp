@@ -357,6 +357,27 @@ TEST_F(ShellTest, NothingWakesTheProgramWhileTheClockStandsStill)
     EXPECT_EQ(runningTimers(), 0);
 }
 
+// With the verdict on, the search runs on its worker and its outcome arrives; from then on
+// nothing wakes the program, as with the verdict off.
+TEST_F(ShellTest, NothingWakesTheProgramOnceTheVerdictIsIn)
+{
+    QApplication::processEvents();
+    Key(Qt::Key_V);
+    for (int i = 0; i < 6000 && theApp.m_assist.Searching(); ++i) QTest::qWait(20);
+    ASSERT_FALSE(theApp.m_assist.Searching());
+    QApplication::processEvents();
+    EXPECT_FALSE(Game()->m_verdict.empty());
+    EXPECT_NE(Game()->m_verdict, "Thinking ...");
+    {
+        WakeUps idle;
+        QTest::qWait(1300);
+        EXPECT_EQ(idle.m_count, 0) << "wake-ups after the verdict came in";
+    }
+    Key(Qt::Key_V);
+    EXPECT_TRUE(Game()->m_verdict.empty());
+    EXPECT_FALSE(theApp.m_assist.Searching());
+}
+
 TEST_F(ShellTest, SwitchingGamesMakesAFreshDealOfTheGameChosen)
 {
     CCardgame* klondike = Game();

@@ -1,0 +1,366 @@
+#include "app/Assist.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "app/Brevanto.h"
+#include "games/SolverPosition.h"
+#include "table/Cardgame.h"
+#include "platform/Ticks.h"
+#include "res/resource.h"
+#include "table/TableCursor.h"
+
+namespace {
+
+constexpr std::size_t kKnownLimit = 20000;  // verdicts kept; past this the oldest deal's go
+
+std::string CardWords(int value)
+{
+    static const char* const ranks[] = {"ace",   "two",   "three", "four", "five",  "six",  "seven",
+                                        "eight", "nine",  "ten",   "jack", "queen", "king"};
+    static const char* const suits[] = {"clubs", "diamonds", "hearts", "spades"};
+    return std::string(ranks[solver::Rank(value)]) + " of " + suits[solver::Suit(value) % 4];
+}
+
+int PileOfKind(const solver::Position& position, solver::PlaceKind kind)
+{
+    for (std::size_t i = 0; i < position.piles.size(); ++i)
+        if (position.piles[i].kind == kind) return static_cast<int>(i);
+    return -1;
+}
+
+// When the search could not settle the position: a move that looks best by a plain order, the
+// cards sent home first, then the moves between piles, then the stock.
+std::optional<solver::Move> BestGuess(const solver::Position& position)
+{
+    const std::vector<solver::Move> moves = solver::LegalMoves(position);
+    if (moves.empty()) return std::nullopt;
+    const auto rank = [&position](const solver::Move& m) {
+        if (m.kind == solver::MoveKind::Drag) {
+            const solver::PlaceKind to = position.piles[m.to].kind;
+            return to == solver::PlaceKind::Home || to == solver::PlaceKind::Completed ? 0 : 1;
+        }
+        return m.kind == solver::MoveKind::Turn ? 0 : 2;
+    };
+    return *std::min_element(moves.begin(), moves.end(),
+                             [&rank](const solver::Move& a, const solver::Move& b) { return rank(a) < rank(b); });
+}
+
+}  // namespace
+
+solver::Budget CAssist::HintBudget(solver::Game game)
+{
+    solver::Budget budget;
+    budget.maxMillis = game == solver::Game::Spider ? 10000 : 5000;
+    return budget;
+}
+
+std::string CAssist::Key(const solver::Position& position)
+{
+    std::string key;
+    key.push_back(static_cast<char>(position.game));
+    key.push_back(position.autoFlip ? 1 : 0);
+    for (const solver::Pile& pile : position.piles) {
+        key.push_back(static_cast<char>(0x80 | static_cast<int>(pile.kind)));
+        for (const solver::Card& card : pile.cards)
+            key.push_back(static_cast<char>(card.value | (card.faceDown ? 0x40 : 0)));
+    }
+    return key;
+}
+
+const solver::Result* CAssist::Known(const solver::Position& position) const
+{
+    const auto it = m_known.find(Key(position));
+    return it == m_known.end() ? nullptr : &it->second;
+}
+
+void CAssist::Remember(const solver::Position& position, const solver::Result& result)
+{
+    if (m_known.size() >= kKnownLimit) m_known.clear();
+    m_known[Key(position)] = result;
+}
+
+std::string CAssist::HintText(const solver::Position& position, const solver::Move& move, bool proven)
+{
+    std::string text = "Hint: ";
+    switch (move.kind) {
+    case solver::MoveKind::Drag: {
+        const solver::Pile& from = position.piles[move.from];
+        const int lowest = from.cards[from.cards.size() - static_cast<std::size_t>(std::max(move.count, 1))].value;
+        text += CardWords(lowest) + " from " + solver::PlaceName(position, move.from) + " to " +
+                solver::PlaceName(position, move.to);
+        break;
+    }
+    case solver::MoveKind::Stock: text += "turn the stock"; break;
+    case solver::MoveKind::Redeal: text += "redeal"; break;
+    case solver::MoveKind::Turn: text += "turn up the card of " + solver::PlaceName(position, move.from); break;
+    }
+    if (!proven) text += " (not proven)";
+    return text;
+}
+
+std::string CAssist::LostText(std::optional<int> undos)
+{
+    if (!undos) return "No move wins this deal";
+    return "No move wins from here: Ctrl+Z " + std::to_string(*undos) +
+           (*undos == 1 ? " time" : " times") + " goes back to a position that can be won";
+}
+
+const char* CAssist::VerdictText(solver::Verdict verdict)
+{
+    switch (verdict) {
+    case solver::Verdict::Winnable: return "Winnable";
+    case solver::Verdict::Lost: return "Lost";
+    case solver::Verdict::Unknown: break;
+    }
+    return "Not proven either way";
+}
+
+void CAssist::OnVerdictKey(CCardgame& table)
+{
+    m_verdictOn = !m_verdictOn;
+    if (!m_verdictOn) {
+        if (m_hintTable == &table) {
+            m_worker.Cancel();
+            m_hintTable = nullptr;
+        }
+        table.SetVerdict({});
+        return;
+    }
+    if (SolverGameOf(table)) RunVerdict(table, false);
+}
+
+void CAssist::RunVerdict(CCardgame& table, bool wasWinnable)
+{
+    const solver::Position position = SolverPosition(table);
+    if (const solver::Result* known = Known(position)) {
+        ShowVerdict(table, *known, wasWinnable);
+        return;
+    }
+    table.SetVerdict("Thinking ...");
+    m_hintTable = &table;
+    const solver::Budget budget = HintBudget(position.game);
+    m_worker.Start([this, &table, position, budget, wasWinnable](const CSearchWorker::Stop& stop) -> CSearchWorker::Finish {
+        solver::Budget limits = budget;
+        limits.stopRequested = stop;
+        solver::Result result = solver::Solve(position, limits);
+        if (stop()) return {};
+        return [this, &table, position, result = std::move(result), wasWinnable] {
+            m_hintTable = nullptr;
+            Remember(position, result);
+            ShowVerdict(table, result, wasWinnable);
+        };
+    });
+}
+
+void CAssist::ShowVerdict(CCardgame& table, const solver::Result& result, bool wasWinnable)
+{
+    if (!m_verdictOn) return;
+    table.SetVerdict(VerdictText(result.verdict));
+    if (wasWinnable && result.verdict == solver::Verdict::Lost)
+        table.SetNote("That move lost the deal: Ctrl+Z takes it back");
+}
+
+void CAssist::OnWinnableKey(CCardgame& table)
+{
+    m_winnableOnly = !m_winnableOnly;
+    m_winnableSince = 0;
+    table.SetNote(m_winnableOnly ? "Winnable deals only, from the next deal" : "Any deal, from the next deal");
+}
+
+void CAssist::NewDeal(CCardgame& table)
+{
+    if (!m_winnableOnly || !SolverGameOf(table)) return;
+    constexpr unsigned long kGiveUpMs = 60000;
+    const unsigned long now = GetTickCount();
+    if (m_winnableSince == 0) m_winnableSince = now;
+    if (static_cast<DWORD>(now - m_winnableSince) > kGiveUpMs) {
+        m_winnableSince = 0;
+        table.SetNote("No deal proven winnable within a minute: this one is not proven");
+        return;
+    }
+    const solver::Position position = SolverPosition(table);
+    bool suits[4] = {};
+    for (const solver::Pile& pile : position.piles)
+        for (const solver::Card& card : pile.cards) suits[solver::Suit(card.value) % 4] = true;
+    solver::Budget budget;
+    budget.maxMillis = position.game == solver::Game::Spider && suits[0] && suits[1] && suits[2] && suits[3] ? 5000 : 1000;
+    table.SetNote("Dealing a winnable deal ...");
+    m_hintTable = &table;
+    m_worker.Start([this, &table, position, budget](const CSearchWorker::Stop& stop) -> CSearchWorker::Finish {
+        solver::Budget limits = budget;
+        limits.stopRequested = stop;
+        solver::Result result = solver::Solve(position, limits);
+        if (stop()) return {};
+        return [this, &table, position, result = std::move(result)] {
+            m_hintTable = nullptr;
+            Remember(position, result);
+            if (result.verdict == solver::Verdict::Winnable) {
+                m_winnableSince = 0;
+                table.SetNote({});
+                ShowVerdict(table, result, false);
+                return;
+            }
+            // Dealt again as if from the menu, with the next seed.
+            table.PostMessage(WM_COMMAND, ID_GAME_NEW);
+        };
+    });
+}
+
+void CAssist::TableChanged(CCardgame& table, bool moved)
+{
+    // A move ends the search for a winnable deal: the player plays this one.
+    if (moved) m_winnableSince = 0;
+    if (m_hintTable == &table) {
+        m_worker.Cancel();
+        m_hintTable = nullptr;
+    }
+    if (table.m_cursor) table.m_cursor->ClearHint();
+    table.SetNote({});
+    if (!SolverGameOf(table)) return;
+    if (m_historyTable != &table) {
+        m_history.clear();
+        m_historyTable = &table;
+    }
+    const std::size_t depth = table.m_undo.size();
+    // The position the move was made from, as the undo list had it.
+    bool wasWinnable = false;
+    if (moved && depth >= 1 && depth - 1 < m_history.size() && m_history[depth - 1]) {
+        const solver::Result* before = Known(*m_history[depth - 1]);
+        wasWinnable = before && before->verdict == solver::Verdict::Winnable;
+    }
+    m_history.resize(depth + 1);
+    m_history[depth] = SolverPosition(table);
+    if (m_verdictOn && !table.m_gameOver) RunVerdict(table, wasWinnable);
+}
+
+void CAssist::UndoCleared(CCardgame& table)
+{
+    if (m_historyTable == &table) m_history.clear();
+}
+
+void CAssist::TableGone(CCardgame& table)
+{
+    if (m_hintTable == &table) {
+        m_worker.Cancel();
+        m_hintTable = nullptr;
+    }
+    if (m_historyTable == &table) {
+        m_history.clear();
+        m_historyTable = nullptr;
+    }
+}
+
+void CAssist::OnHint(CCardgame& table)
+{
+    const auto game = SolverGameOf(table);
+    if (!game || table.m_gameOver) return;
+    const solver::Position position = SolverPosition(table);
+    if (const solver::Result* known = Known(position)) {
+        ShowHint(table, position, *known);
+        return;
+    }
+    table.SetNote("Thinking ...");
+    m_hintTable = &table;
+    const solver::Budget budget = HintBudget(*game);
+    m_worker.Start([this, &table, position, budget](const CSearchWorker::Stop& stop) -> CSearchWorker::Finish {
+        solver::Budget limits = budget;
+        limits.stopRequested = stop;
+        solver::Result result = solver::Solve(position, limits);
+        if (stop()) return {};
+        return [this, &table, position, result = std::move(result)] {
+            m_hintTable = nullptr;
+            Remember(position, result);
+            // The table is the one the search was for: a change of it cancels the search.
+            ShowVerdict(table, result, false);
+            ShowHint(table, position, result);
+        };
+    });
+}
+
+void CAssist::ShowHint(CCardgame& table, const solver::Position& position, const solver::Result& result)
+{
+    std::optional<solver::Move> move;
+    bool proven = false;
+    if (result.verdict == solver::Verdict::Winnable && !result.line.empty()) {
+        move = result.line.front();
+        proven = true;
+    } else if (result.verdict == solver::Verdict::Unknown) {
+        move = BestGuess(position);
+    }
+    if (!move) {
+        if (result.verdict == solver::Verdict::Lost) ShowLost(table, position);
+        else table.SetNote({});
+        return;
+    }
+    int pileIndex = move->from;
+    if (move->kind == solver::MoveKind::Stock) pileIndex = PileOfKind(position, solver::PlaceKind::Stock);
+    if (move->kind == solver::MoveKind::Redeal) pileIndex = PileOfKind(position, solver::PlaceKind::DealPlace);
+    if (pileIndex < 0 || pileIndex >= static_cast<int>(table.m_piles.size())) return;
+    CPile* pile = std::next(table.m_piles.begin(), pileIndex)->get();
+    CCard* card = nullptr;
+    if (move->kind == solver::MoveKind::Drag && pile->m_kind == PILE_COLUMN && move->count >= 1 &&
+        move->count <= static_cast<int>(pile->m_cards.size()))
+        card = std::prev(pile->m_cards.end(), move->count)->get();
+    CPile* target = nullptr;
+    if (move->kind == solver::MoveKind::Drag && move->to >= 0 && move->to < static_cast<int>(table.m_piles.size()))
+        target = std::next(table.m_piles.begin(), move->to)->get();
+    table.Cursor().ShowHint(pile, card, target);
+    table.MarkAssisted();
+    table.SetNote(HintText(position, *move, proven));
+}
+
+void CAssist::ShowLost(CCardgame& table, const solver::Position& position)
+{
+    // The positions back along the undo list, nearest first, as far as they are known.
+    std::vector<solver::Position> back;
+    if (m_historyTable == &table) {
+        const std::size_t depth = std::min(table.m_undo.size(), m_history.size() ? m_history.size() - 1 : 0);
+        for (std::size_t k = depth; k-- > 0;) {
+            if (!m_history[k]) break;
+            back.push_back(*m_history[k]);
+        }
+    }
+    // What is already known answers at once.
+    std::optional<int> found;
+    std::size_t unknownFrom = back.size();
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        const solver::Result* known = Known(back[i]);
+        if (!known) {
+            unknownFrom = i;
+            break;
+        }
+        if (known->verdict == solver::Verdict::Winnable) {
+            found = static_cast<int>(i) + 1;
+            break;
+        }
+    }
+    if (found || unknownFrom == back.size()) {
+        table.SetNote(LostText(found));
+        return;
+    }
+    table.SetNote("Thinking ...");
+    m_hintTable = &table;
+    const solver::Budget budget = HintBudget(position.game);
+    m_worker.Start([this, &table, back, unknownFrom, budget](const CSearchWorker::Stop& stop) -> CSearchWorker::Finish {
+        std::vector<std::pair<std::size_t, solver::Result>> settled;
+        std::optional<int> undos;
+        for (std::size_t i = unknownFrom; i < back.size() && !stop(); ++i) {
+            solver::Budget limits = budget;
+            limits.stopRequested = stop;
+            solver::Result result = solver::Solve(back[i], limits);
+            if (stop()) return {};
+            const bool winnable = result.verdict == solver::Verdict::Winnable;
+            settled.emplace_back(i, std::move(result));
+            if (winnable) {
+                undos = static_cast<int>(i) + 1;
+                break;
+            }
+        }
+        return [this, &table, back, settled = std::move(settled), undos] {
+            m_hintTable = nullptr;
+            for (const auto& [i, result] : settled) Remember(back[i], result);
+            table.SetNote(LostText(undos));
+        };
+    });
+}
