@@ -193,8 +193,7 @@ void CCardgame::SetNote(const std::string& note)
     if (note == m_note) return;
     m_note = note;
     if (m_startTick != 0) OnTimer(ID_CLOCK_TIMER);
-    else if (!note.empty() || !m_verdict.empty())
-        theApp.SetStatusText(note.empty() ? m_verdict : m_verdict.empty() ? note : note + "    " + m_verdict);
+    else if (!Notes().empty()) theApp.SetStatusText(Notes());
 }
 
 void CCardgame::SetVerdict(const std::string& verdict)
@@ -202,7 +201,7 @@ void CCardgame::SetVerdict(const std::string& verdict)
     if (verdict == m_verdict) return;
     m_verdict = verdict;
     if (m_startTick != 0) OnTimer(ID_CLOCK_TIMER);
-    else theApp.SetStatusText(m_note.empty() ? verdict : verdict.empty() ? m_note : m_note + "    " + verdict);
+    else theApp.SetStatusText(Notes());
     if (IsWindow()) AnnounceAccessibleChanges();
 }
 
@@ -426,10 +425,14 @@ void CCardgame::ShowClock(int seconds, int score)
 {
     char text[64];
     std::snprintf(text, sizeof text, "Time:%d  Score:%d", seconds, score);
-    std::string status = text;
-    if (!m_note.empty()) status += "    " + m_note;
-    if (!m_verdict.empty() && m_verdict != m_note) status += "    " + m_verdict;
-    theApp.SetStatusText(status);
+    const std::string notes = Notes();
+    theApp.SetStatusText(notes.empty() ? std::string(text) : text + std::string("    ") + notes);
+}
+
+std::string CCardgame::Notes() const
+{
+    if (m_verdict.empty() || m_verdict == m_note) return m_note;
+    return m_note.empty() ? m_verdict : m_note + "    " + m_verdict;
 }
 
 void CCardgame::ResetGame()

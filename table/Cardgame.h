@@ -120,6 +120,8 @@ public:
     void OnTimer(UINT_PTR id);
     // The status line's "Time:%d  Score:%d".
     void ShowClock(int seconds, int score);
+    // The note and the verdict as the status line shows them after the clock, "" for none.
+    std::string Notes() const;
     // The last step of a new deal: no drag, no lifted card, clock stopped, score 0, table live.
     void ResetGame();
     BOOL EndGame();
