@@ -209,6 +209,8 @@ void CAssist::NewDeal(CCardgame& table)
 
 void CAssist::TableChanged(CCardgame& table, bool moved)
 {
+    // A change the demo did not make (an undo, a new deal) ends the demo.
+    if (m_demoTable == &table && !m_demoMoving) StopDemo(table);
     // A move ends the search for a winnable deal: the player plays this one.
     if (moved) m_winnableSince = 0;
     if (m_hintTable == &table) {
@@ -241,6 +243,10 @@ void CAssist::UndoCleared(CCardgame& table)
 
 void CAssist::TableGone(CCardgame& table)
 {
+    if (m_demoTable == &table) {
+        m_demoTable = nullptr;
+        m_demoLine.clear();
+    }
     if (m_hintTable == &table) {
         m_worker.Cancel();
         m_hintTable = nullptr;
@@ -293,19 +299,7 @@ void CAssist::ShowHint(CCardgame& table, const solver::Position& position, const
         else table.SetNote({});
         return;
     }
-    int pileIndex = move->from;
-    if (move->kind == solver::MoveKind::Stock) pileIndex = PileOfKind(position, solver::PlaceKind::Stock);
-    if (move->kind == solver::MoveKind::Redeal) pileIndex = PileOfKind(position, solver::PlaceKind::DealPlace);
-    if (pileIndex < 0 || pileIndex >= static_cast<int>(table.m_piles.size())) return;
-    CPile* pile = std::next(table.m_piles.begin(), pileIndex)->get();
-    CCard* card = nullptr;
-    if (move->kind == solver::MoveKind::Drag && pile->m_kind == PILE_COLUMN && move->count >= 1 &&
-        move->count <= static_cast<int>(pile->m_cards.size()))
-        card = std::prev(pile->m_cards.end(), move->count)->get();
-    CPile* target = nullptr;
-    if (move->kind == solver::MoveKind::Drag && move->to >= 0 && move->to < static_cast<int>(table.m_piles.size()))
-        target = std::next(table.m_piles.begin(), move->to)->get();
-    table.Cursor().ShowHint(pile, card, target);
+    PointAt(table, position, *move);
     table.MarkAssisted();
     table.SetNote(HintText(position, *move, proven));
 }
@@ -363,4 +357,117 @@ void CAssist::ShowLost(CCardgame& table, const solver::Position& position)
             table.SetNote(LostText(undos));
         };
     });
+}
+
+void CAssist::PointAt(CCardgame& table, const solver::Position& position, const solver::Move& move)
+{
+    int pileIndex = move.from;
+    if (move.kind == solver::MoveKind::Stock) pileIndex = PileOfKind(position, solver::PlaceKind::Stock);
+    if (move.kind == solver::MoveKind::Redeal) pileIndex = PileOfKind(position, solver::PlaceKind::DealPlace);
+    if (pileIndex < 0 || pileIndex >= static_cast<int>(table.m_piles.size())) return;
+    CPile* pile = std::next(table.m_piles.begin(), pileIndex)->get();
+    CCard* card = nullptr;
+    if (move.kind == solver::MoveKind::Drag && pile->m_kind == PILE_COLUMN && move.count >= 1 &&
+        move.count <= static_cast<int>(pile->m_cards.size()))
+        card = std::prev(pile->m_cards.end(), move.count)->get();
+    CPile* target = nullptr;
+    if (move.kind == solver::MoveKind::Drag && move.to >= 0 && move.to < static_cast<int>(table.m_piles.size()))
+        target = std::next(table.m_piles.begin(), move.to)->get();
+    table.Cursor().ShowHint(pile, card, target);
+}
+
+// ---- The demo ------------------------------------------------------------------------------------
+
+void CAssist::OnDemoKey(CCardgame& table)
+{
+    const auto game = SolverGameOf(table);
+    if (!game || table.m_gameOver || m_demoTable) return;
+    const solver::Position position = SolverPosition(table);
+    const auto decide = [this, &table](const solver::Result& result) {
+        if (result.verdict == solver::Verdict::Winnable && !result.line.empty()) StartDemo(table, result.line);
+        else if (result.verdict == solver::Verdict::Lost) table.SetNote("No demo: no move wins from here");
+        else table.SetNote("No demo: this position is not proven winnable");
+    };
+    if (const solver::Result* known = Known(position)) {
+        decide(*known);
+        return;
+    }
+    table.SetNote("Thinking ...");
+    m_hintTable = &table;
+    const solver::Budget budget = HintBudget(*game);
+    m_worker.Start([this, position, budget, decide](const CSearchWorker::Stop& stop) -> CSearchWorker::Finish {
+        solver::Budget limits = budget;
+        limits.stopRequested = stop;
+        solver::Result result = solver::Solve(position, limits);
+        if (stop()) return {};
+        return [this, position, result = std::move(result), decide] {
+            m_hintTable = nullptr;
+            Remember(position, result);
+            decide(result);
+        };
+    });
+}
+
+void CAssist::StartDemo(CCardgame& table, const std::vector<solver::Move>& line)
+{
+    m_demoTable = &table;
+    m_demoLine = line;
+    m_demoStep = 0;
+    // Its win does not enter the hi-score list.
+    table.MarkAssisted();
+    table.SetNote("Demo: any key or click stops it");
+    if (table.IsWindow()) table.SetTimer(ID_DEMO_TIMER, 500);
+}
+
+void CAssist::StopDemo(CCardgame& table)
+{
+    if (m_demoTable != &table) return;
+    m_demoTable = nullptr;
+    m_demoLine.clear();
+    m_demoStep = 0;
+    if (table.IsWindow()) table.KillTimer(ID_DEMO_TIMER);
+    if (table.m_cursor) table.m_cursor->ClearHint();
+}
+
+bool CAssist::StopDemoByPlayer(CCardgame& table)
+{
+    if (m_demoTable != &table || m_demoMoving) return false;
+    StopDemo(table);
+    table.SetNote("Demo stopped");
+    return true;
+}
+
+void CAssist::DemoStep(CCardgame& table)
+{
+    // A tick while the demo's own move waits (the win message is open): nothing.
+    if (m_demoMoving) return;
+    if (m_demoTable != &table) {
+        // A tick of a demo that has ended: the timer goes with it.
+        if (table.IsWindow()) table.KillTimer(ID_DEMO_TIMER);
+        return;
+    }
+    if (table.m_gameOver || m_demoStep >= m_demoLine.size()) {
+        StopDemo(table);
+        return;
+    }
+    const solver::Position position = SolverPosition(table);
+    const solver::Move move = m_demoLine[m_demoStep++];
+    const std::string before = Key(position);
+    const std::size_t undoBefore = table.m_undo.size();
+    // The move as the keyboard makes it, through the table's own handlers: the cursor on the
+    // card, a click, and for cards picked up a second click on the target.
+    m_demoMoving = true;
+    PointAt(table, position, move);
+    table.Cursor().OnKeyDown(VK_SPACE, 0);
+    if (table.m_cursor && table.m_cursor->IsHolding()) table.m_cursor->OnKeyDown(VK_SPACE, 0);
+    m_demoMoving = false;
+    if (m_demoTable != &table) return;
+    const bool moved = table.m_gameOver || table.m_undo.size() != undoBefore || Key(SolverPosition(table)) != before;
+    if (table.m_gameOver || m_demoStep >= m_demoLine.size() || !moved) {
+        StopDemo(table);
+        if (!moved) table.SetNote("Demo stopped: the table did not take the move");
+        return;
+    }
+    table.SetNote("Demo: move " + std::to_string(m_demoStep) + " of " + std::to_string(m_demoLine.size()) +
+                  "; any key or click stops it");
 }

@@ -36,6 +36,14 @@ public:
     void OnVerdictKey(CCardgame& table);
     bool VerdictOn() const { return m_verdictOn; }
     static const char* VerdictText(solver::Verdict verdict);
+    // D on the table: plays the solver's line for the player, a move every half second, when the
+    // position is proven winnable; otherwise says so.
+    void OnDemoKey(CCardgame& table);
+    // The demo's timer: the next move of the line.
+    void DemoStep(CCardgame& table);
+    // A key or a click of the player: stops the demo of the table; false when none plays.
+    bool StopDemoByPlayer(CCardgame& table);
+    bool DemoPlaying(const CCardgame& table) const { return m_demoTable == &table; }
     // The table's undo list was emptied.
     void UndoCleared(CCardgame& table);
     // The table goes: nothing of it is kept or delivered to it.
@@ -67,7 +75,12 @@ private:
     CCardgame* m_hintTable = nullptr;  // the table whose search runs
     bool m_verdictOn = false;
     bool m_winnableOnly = false;
-    unsigned long m_winnableSince = 0;  // the tick the search for a winnable deal began; 0: none
+    unsigned long m_winnableSince = 0;
+    // The demo: the table it plays on, its line and the next move's place in it.
+    CCardgame* m_demoTable = nullptr;
+    std::vector<solver::Move> m_demoLine;
+    std::size_t m_demoStep = 0;
+    bool m_demoMoving = false;  // the demo's own move is being made  // the tick the search for a winnable deal began; 0: none
 
     // Searches the table's position for the verdict; 'wasWinnable': the move that made it was
     // made from a position proven winnable.
@@ -77,4 +90,8 @@ private:
     void ShowHint(CCardgame& table, const solver::Position& position, const solver::Result& result);
     // A lost position: searches the positions back along the undo list for the nearest winnable.
     void ShowLost(CCardgame& table, const solver::Position& position);
+    // Points the cursor at a move's card and target, as a hint does.
+    static void PointAt(CCardgame& table, const solver::Position& position, const solver::Move& move);
+    void StartDemo(CCardgame& table, const std::vector<solver::Move>& line);
+    void StopDemo(CCardgame& table);
 };

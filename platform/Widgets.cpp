@@ -72,13 +72,22 @@ void ClientWidget::paintEvent(QPaintEvent* event)
 
 void ClientWidget::mousePressEvent(QMouseEvent* event)
 {
-    if (!m_owner || event->button() != Qt::LeftButton) return;
+    if (!m_owner) return;
+    if (m_owner->OnPlayerInput()) {
+        m_pressTaken = true;
+        return;
+    }
+    if (event->button() != Qt::LeftButton) return;
     AfxSetMouseHolder(m_owner);
     m_owner->DispatchPoint(MsgKind::LButtonDown, MouseFlags(event), ClientPoint(event));
 }
 
 void ClientWidget::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (m_pressTaken && !(event->buttons() & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton))) {
+        m_pressTaken = false;
+        return;
+    }
     if (!m_owner || event->button() != Qt::LeftButton) return;
     // The release reaches its window: nothing to cancel if the handler opens a modal window.
     AfxSetMouseHolder(nullptr);
@@ -87,7 +96,12 @@ void ClientWidget::mouseReleaseEvent(QMouseEvent* event)
 
 void ClientWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (!m_owner || event->button() != Qt::LeftButton) return;
+    if (!m_owner) return;
+    if (m_owner->OnPlayerInput()) {
+        m_pressTaken = true;
+        return;
+    }
+    if (event->button() != Qt::LeftButton) return;
     // Qt delivers the second press of a double-click only as this event; a window class without
     // double-clicks sees it as an ordinary press.
     const MsgKind kind = m_owner->ReceivesDoubleClicks() ? MsgKind::LButtonDblClk : MsgKind::LButtonDown;
@@ -97,7 +111,7 @@ void ClientWidget::mouseDoubleClickEvent(QMouseEvent* event)
 
 void ClientWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_owner) return;
+    if (!m_owner || m_pressTaken) return;
     m_owner->DispatchPoint(MsgKind::MouseMove, MouseFlags(event), ClientPoint(event));
 }
 
@@ -122,6 +136,7 @@ bool ClientWidget::DeliverKey(const QKeyEvent* event)
     case Qt::Key_H: vk = 'H'; break;  // a hint
     case Qt::Key_V: vk = 'V'; break;  // the verdict as you play
     case Qt::Key_W: vk = 'W'; break;  // winnable deals only
+    case Qt::Key_D: vk = 'D'; break;  // the demo
     default: return false;
     }
     const Qt::KeyboardModifiers mods = event->modifiers();
@@ -143,6 +158,8 @@ bool ClientWidget::event(QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Any key the window takes as a whole goes no further.
+        if (m_owner && m_owner->OnPlayerInput()) return true;
         if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && DeliverKey(key)) return true;
     }
     return QWidget::event(event);

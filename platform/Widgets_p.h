@@ -41,6 +41,9 @@ private:
     // TRUE when the key is one the window's key handler is offered and a handler took it.
     bool DeliverKey(const QKeyEvent* event);
     CWnd* m_owner;
+    // A press the window took as a whole (OnPlayerInput): its release and the moves while the
+    // button is held go nowhere either.
+    bool m_pressTaken = false;
 };
 
 // From now on a held key's repeats reach only the top-level window that took the key's first

@@ -149,6 +149,9 @@ public:
     // The window holds the mouse (the left button went down on it and has not come up) and a
     // modal window or a menu takes the mouse away: the release will never reach this window.
     virtual void OnCancelMode() {}
+    // The player pressed a key or a mouse button on the window, before any handler sees it:
+    // TRUE takes the event whole (no handler sees it, nor the release of that press).
+    virtual BOOL OnPlayerInput() { return FALSE; }
 
     // What assistive technology reads of the window; an empty name leaves the widget's own.
     virtual std::string GetAccessibleName() const { return {}; }

@@ -135,6 +135,11 @@ void CCardgame::OnKeyDown(UINT nChar, UINT, UINT nFlags)
         theApp.m_assist.OnWinnableKey(*this);
         return;
     }
+    // D: the demo, the solver's line played for the player.
+    if (nChar == 'D' && !(nFlags & (KF_CONTROL | KF_ALT))) {
+        theApp.m_assist.OnDemoKey(*this);
+        return;
+    }
     // V: the verdict as you play, on or off.
     if (nChar == 'V' && !(nFlags & (KF_CONTROL | KF_ALT))) {
         theApp.m_assist.OnVerdictKey(*this);
@@ -142,6 +147,8 @@ void CCardgame::OnKeyDown(UINT nChar, UINT, UINT nFlags)
     }
     Cursor().OnKeyDown(nChar, nFlags);
 }
+
+BOOL CCardgame::OnPlayerInput() { return theApp.m_assist.StopDemoByPlayer(*this) ? TRUE : FALSE; }
 
 std::string CCardgame::GetAccessibleName() const { return CTableCursor::HiddenName(*this); }
 
@@ -411,6 +418,10 @@ void CCardgame::StartClock()
 
 void CCardgame::OnTimer(UINT_PTR id)
 {
+    if (id == ID_DEMO_TIMER) {
+        theApp.m_assist.DemoStep(*this);
+        return;
+    }
     if (id != ID_CLOCK_TIMER || m_startTick == 0) return;
     const DWORD now = GetTickCount();
     // Unsigned differences: a wrap of the tick counter does not disturb the clock.

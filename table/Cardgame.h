@@ -15,6 +15,8 @@ class CHiScoreDlg;
 class CTableCursor;
 
 inline constexpr UINT_PTR ID_CLOCK_TIMER = 1234;
+// The demo's step, every half second while a demo plays.
+inline constexpr UINT_PTR ID_DEMO_TIMER = 1235;
 
 using CPileList = COwningList<CPile>;
 using CPilePos = CListPos<CPile>;
@@ -80,6 +82,8 @@ public:
     // A modal window or a menu took the mouse in the middle of a drag: the release will not come,
     // so the drag ends here with the cards where they lie.
     void OnCancelMode() override;
+    // A key or a click while a demo plays stops it and does nothing else.
+    BOOL OnPlayerInput() override;
 
     // Keyboard play: the cursor's keys, listed in a game's map as the mouse handlers are.
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);

@@ -2902,6 +2902,51 @@ def scenario_displaygone(s):
         s.display = None
 
 
+def scenario_demo(s):
+    """D in the real window plays a Golf deal the solver proves winnable (--solve) to the win
+    message, the cards leaving the columns on the way, with no hi-score prompt; before D the
+    table stands still."""
+    seed = None
+    for n in range(1, 21):
+        out = subprocess.run([s.args.program, "--game", "golf", "--seed", str(n), "--solve"],
+                             capture_output=True, text=True, timeout=60)
+        if out.stdout.startswith("winnable"):
+            seed = n
+            break
+    check(seed is not None, "no Golf deal from seed 1 to 20 proven winnable by --solve")
+    s.log(f"seed {seed}: {out.stdout.splitlines()[0]}")
+    s.program = s.start_program(seed, s.new_scores_dir(), extra=("--game", "golf"))
+    s.main = s.wait_window(TITLES["Golf"])
+    s.focus(s.main)
+    image = s.wait_shot("start", lambda im: s.find_view(im, GOLF_BLUE) is not None,
+                        "the Golf table's blue background")
+    view = s.find_view(image, GOLF_BLUE)
+    # The band of the seven columns: cards cover much of it as dealt.
+    band = (view.x, view.y + 5, view.w, CARD_H + 6 * (CARD_H // 5))
+
+    def blue(r, g, b):
+        return (r, g, b) == GOLF_BLUE
+
+    dealt = image.share(*band, blue)
+    check(dealt < 0.8, f"the dealt columns cover only {1 - dealt:.0%} of their band")
+    time.sleep(1.0)
+    check(s.shot("still").crop(*band) == image.crop(*band), "the table moved before D was pressed")
+    s.key("d")
+    # One move every half second: some cards have left the columns after two seconds, while the
+    # deal is still on.
+    s.wait_shot("demo-moving", lambda im: im.crop(*band) != image.crop(*band),
+                         "a card played by the demo")
+    check("Brevanto" not in s.windows().values(), "the deal was over at once")
+    box = s.wait_window("Brevanto", timeout=120 - 20)
+    check("Hi score !" not in s.windows().values(), "the demo's win asked for a name for the hi-score list")
+    cleared = s.shot("demo-won")
+    check(cleared.share(*band, blue) > dealt, "the columns hold as many cards at the win as dealt")
+    s.focus(box)
+    s.key("n")
+    s.wait_window_gone(box)
+    check("Hi score !" not in s.windows().values(), "the demo's win asked for a name for the hi-score list")
+
+
 SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_clock,
              "menus": scenario_menus, "scores": scenario_scores, "files": scenario_files,
              "cruel": scenario_cruel, "spider": scenario_spider,
@@ -2916,6 +2961,7 @@ SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_c
              "wayland": scenario_wayland,
              "heldkey": scenario_heldkey,
              "displaygone": scenario_displaygone,
+             "demo": scenario_demo,
              }
 
 
