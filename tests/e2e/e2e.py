@@ -2947,6 +2947,101 @@ def scenario_demo(s):
     check("Hi score !" not in s.windows().values(), "the demo's win asked for a name for the hi-score list")
 
 
+def scenario_hint(s):
+    """H on a Klondike deal the solver proves winnable puts the keyboard cursor on the card to
+    move; Space and Space (Enter for a stock turn) play it, and the card lies where the hint
+    sent it; V then changes the status line's prompt pane."""
+    seed = None
+    for n in range(1, 21):
+        out = subprocess.run([s.args.program, "--seed", str(n), "--solve"],
+                             capture_output=True, text=True, timeout=60)
+        if out.stdout.startswith("winnable"):
+            seed = n
+            break
+    check(seed is not None, "no Klondike deal from seed 1 to 20 proven winnable by --solve")
+    deal = next(d for d in read_deals(s.args.deal, seed, 1) if d["seed"] == seed)
+    cols = deal["columns"]
+    s.log(f"seed {seed}: {out.stdout.splitlines()[0]}")
+    image, view, lay = s.start_klondike(seed)
+    col_top = lay.column(0)[1]
+
+    def col_x(i):
+        return lay.column(i)[0]
+
+    def inner(im, x, y):
+        # Inside the band where the cursor's and the hint's frames may lie.
+        return im.crop(x + 6, y + 6, CARD_W - 12, CARD_H - 12)
+
+    def frame_at(im, x, y):
+        return im.share(x, y, 3, CARD_H, is_cursor_frame) > 0.8
+
+    def hinted(im):
+        sx, sy = lay.stock()
+        if frame_at(im, sx, sy):
+            return "stock"
+        hits = [i for i in range(7) if frame_at(im, col_x(i), cols[i].top_y(col_top))]
+        return hits[0] if len(hits) == 1 else None
+
+    check(image.share(view.x, view.y, view.w, view.h, is_cursor_frame) == 0,
+          "a cursor frame shows before any key")
+    pane = s.status_pane(view)
+    pane_dealt = image.crop(pane.x, pane.y, pane.w, pane.h)
+    s.focus(s.main)
+    s.key("h")
+    image = s.wait_shot("hint", lambda im: hinted(im) is not None,
+                        "the cursor on the hinted card after H", timeout=30)
+    source = hinted(image)
+    s.log(f"hint from {source if source == 'stock' else f'column {source}'}")
+    check(image.crop(pane.x, pane.y, pane.w, pane.h) != pane_dealt,
+          "the prompt pane did not change after H")
+    before = image
+    if source == "stock":
+        wx, wy = lay.waste()
+        waste = before.crop(wx, wy, CARD_W + 3 * STEP_ROW, CARD_H)
+        s.key("Return")
+        image = s.wait_shot("played", lambda im: is_face(im, wx + 2 * STEP_ROW, wy)
+                            and im.crop(wx, wy, CARD_W + 3 * STEP_ROW, CARD_H) != waste,
+                            "three cards turned onto the waste by Enter")
+    else:
+        a = source
+        moving = inner(before, col_x(a), cols[a].top_y(col_top))
+        s.key("space")
+        time.sleep(0.3)
+        s.key("space")
+        card = cols[a].cards.pop()
+        cols[a].auto_flip()
+
+        def landed(im):
+            for k in range(4):
+                if inner(im, *lay.home(k)) == moving:
+                    return f"home {k + 1}"
+            for b in range(7):
+                if b != a and cols[b].cards and inner(im, col_x(b), cols[b].top_y(col_top)
+                                                      + STEP_FACE_UP) == moving:
+                    return f"column {b}"
+            return None
+
+        image = s.wait_shot("played", lambda im: landed(im) is not None,
+                            f"{card_name(card[0])} on a home or another column after Space, Space")
+        s.log(f"{card_name(card[0])} now on {landed(image)}")
+        check_column_top(image, cols[a], col_x(a), col_top, f"column {a}, the hinted card played")
+    # V: the verdict shows in the prompt pane, right of the clock and the score. The clock runs
+    # since the move, so only the part right of their text (and a digit's room to grow) counts.
+    time.sleep(0.5)
+    before_v = s.shot("before-verdict")
+    dark = [c for c in range(pane.x, pane.x + pane.w)
+            if any(sum(before_v.pixel(c, r)) < 300 for r in range(pane.y + 2, pane.y + pane.h - 2))]
+    left = (max(dark) if dark else pane.x) + 12
+    prompt = Rect(left, pane.y + 2, pane.x + pane.w - left, pane.h - 4)
+    check(prompt.w > 40, f"no room right of the status line's text before V (prompt {prompt})")
+    check(before_v.share(prompt.x, prompt.y, prompt.w, prompt.h, lambda r, g, b: r + g + b < 300) == 0,
+          "the prompt pane is not blank before V")
+    s.key("v")
+    s.wait_shot("verdict", lambda im: im.share(prompt.x, prompt.y, prompt.w, prompt.h,
+                                               lambda r, g, b: r + g + b < 300) > 0.02,
+                "text in the prompt pane after V", timeout=30)
+
+
 SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_clock,
              "menus": scenario_menus, "scores": scenario_scores, "files": scenario_files,
              "cruel": scenario_cruel, "spider": scenario_spider,
@@ -2962,6 +3057,7 @@ SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_c
              "heldkey": scenario_heldkey,
              "displaygone": scenario_displaygone,
              "demo": scenario_demo,
+             "hint": scenario_hint,
              }
 
 
