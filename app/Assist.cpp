@@ -201,8 +201,8 @@ void CAssist::NewDeal(CCardgame& table)
                 ShowVerdict(table, result, false);
                 return;
             }
-            // Dealt again as if from the menu, with the next seed.
-            table.PostMessage(WM_COMMAND, ID_GAME_NEW);
+            // Dealt again with the next seed, as this deal was asked for (Spider: the same suits).
+            table.DealAgain();
         };
     });
 }

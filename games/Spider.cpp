@@ -112,14 +112,16 @@ void CSpider::OnSize(UINT, int, int)
 
 void CSpider::OnNewGame()
 {
-    // The suits are asked for before every deal (unless a choice was preset); Escape or the close
-    // box leave the choice at one suit.
+    // The suits are asked for before every deal (unless a choice was preset, or the deal is dealt
+    // again as the last one was); Escape or the close box leave the choice at one suit.
     int choice = g_presetSuitChoice;
+    if (choice < 0 && m_bDealAsBefore) choice = m_suitChoice;
     if (choice < 0) {
         CSpiderSettingsDlg dlg;
         dlg.DoModal();
         choice = dlg.m_suits;
     }
+    m_suitChoice = choice;
     const CSpiderFill fill = SpiderFill(choice);
 
     ClearTable();

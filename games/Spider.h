@@ -52,6 +52,8 @@ public:
     void OnLButtonUp(UINT flags, CPoint point);
     void OnSize(UINT type, int cx, int cy);
     void OnNewGame();
+    // The suits of the last deal, as the dialog's choice (-1 before the first deal).
+    int m_suitChoice = -1;
 
     // The settings dialog's choice (0, 1, 2 as in CSpiderSettingsDlg::m_suits) taken for every
     // following deal without asking; -1 asks again. For a run that deals with no window to show a

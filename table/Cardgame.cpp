@@ -148,6 +148,13 @@ void CCardgame::OnKeyDown(UINT nChar, UINT, UINT nFlags)
     Cursor().OnKeyDown(nChar, nFlags);
 }
 
+void CCardgame::DealAgain()
+{
+    m_bDealAsBefore = TRUE;
+    OnCmdMsg(ID_GAME_NEW, nullptr);
+    m_bDealAsBefore = FALSE;
+}
+
 BOOL CCardgame::OnPlayerInput() { return theApp.m_assist.StopDemoByPlayer(*this) ? TRUE : FALSE; }
 
 std::string CCardgame::GetAccessibleName() const { return CTableCursor::HiddenName(*this); }

@@ -101,6 +101,12 @@ public:
     void SetVerdict(const std::string& verdict);
     // A hint or a demo helped with this deal.
     void MarkAssisted();
+    // Deals again through the game's own New game, as the last deal was asked for and without
+    // asking again (Spider keeps its suits): the search for a winnable deal moves on to the next
+    // seed this way.
+    void DealAgain();
+    // TRUE while DealAgain deals.
+    BOOL m_bDealAsBefore = FALSE;
 
     void ClearUndo();
     // Empties the undo list and every pile; the table keeps its piles. A drag in progress ends

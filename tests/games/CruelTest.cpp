@@ -581,7 +581,9 @@ TEST_F(CruelTest, WinsASeededDealAndEntersTheHiScores)
         if (i + 1 == line.size()) platform::testing::SetTickCount(kStartTick + 60500);
         ASSERT_TRUE(PlaySolverLine(V(), mouse, {line[i]}, {}, true)) << "move " << i + 1;
         // A redeal starts the undo list afresh.
-        if (line[i].kind == solver::MoveKind::Redeal) ASSERT_TRUE(V().m_undo.empty()) << "move " << i + 1;
+        if (line[i].kind == solver::MoveKind::Redeal) {
+            ASSERT_TRUE(V().m_undo.empty()) << "move " << i + 1;
+        }
     }
     const int turns = CountMoves(line, solver::MoveKind::Turn);
 

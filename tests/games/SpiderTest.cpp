@@ -230,6 +230,39 @@ TEST_F(SpiderTest, TheDialogAsksBeforeEveryDealAndOpensOnOneType)
     EXPECT_EQ(pt::UnansweredCount(), 0);
 }
 
+// A deal dealt again (the search for a winnable deal moving to the next seed) keeps the suits the
+// dialog gave and does not ask; New game after it asks again.
+TEST_F(SpiderTest, DealingAgainKeepsTheSuitsWithoutAsking)
+{
+    const auto suitsOnTable = [this] {
+        std::set<int> suits;
+        for (CPile* pile : V().m_columns)
+            for (auto& card : pile->m_cards) suits.insert(card->m_value / 13);
+        for (auto& card : V().m_stock->m_cards) suits.insert(card->m_value / 13);
+        return suits;
+    };
+    AnswerSettings(IDC_TWO_SUITS);
+    V().OnNewGame();
+    const std::set<int> two = suitsOnTable();
+    ASSERT_EQ(two.size(), 2u);
+    ASSERT_EQ(pt::ShownModals().size(), 1u);
+    std::string before = PileText(*V().m_columns[0]) + PileText(*V().m_stock);
+    for (int k = 0; k < 3; ++k) {
+        V().DealAgain();
+        EXPECT_EQ(suitsOnTable(), two);
+        EXPECT_NE(PileText(*V().m_columns[0]) + PileText(*V().m_stock), before) << "not dealt again";
+        before = PileText(*V().m_columns[0]) + PileText(*V().m_stock);
+    }
+    EXPECT_EQ(pt::ShownModals().size(), 1u) << "dealing again asked for the suits";
+    EXPECT_FALSE(V().m_bDealAsBefore);
+
+    AnswerSettings(IDC_FOUR_SUITS);
+    V().OnNewGame();
+    EXPECT_EQ(pt::ShownModals().size(), 2u);
+    EXPECT_EQ(suitsOnTable().size(), 4u);
+    EXPECT_EQ(pt::UnansweredCount(), 0);
+}
+
 // The real dialog, not the script: a button pressed with the mouse, then Escape or the close box,
 // deals one suit.
 TEST_F(SpiderTest, EscapeOrTheCloseBoxOnTheShownDialogDealsOneSuit)
