@@ -138,17 +138,23 @@ void CAssist::RunVerdict(CCardgame& table, bool wasWinnable)
         return;
     }
     table.SetVerdict("Thinking ...");
+    StartSolve(table, position, HintBudget(position.game),
+               [this, &table, wasWinnable](const solver::Result& result) { ShowVerdict(table, result, wasWinnable); });
+}
+
+void CAssist::StartSolve(CCardgame& table, const solver::Position& position, const solver::Budget& budget,
+                         std::function<void(const solver::Result&)> then)
+{
     m_hintTable = &table;
-    const solver::Budget budget = HintBudget(position.game);
-    m_worker.Start([this, &table, position, budget, wasWinnable](const CSearchWorker::Stop& stop) -> CSearchWorker::Finish {
+    m_worker.Start([this, position, budget, then = std::move(then)](const CSearchWorker::Stop& stop) -> CSearchWorker::Finish {
         solver::Budget limits = budget;
         limits.stopRequested = stop;
         solver::Result result = solver::Solve(position, limits);
         if (stop()) return {};
-        return [this, &table, position, result = std::move(result), wasWinnable] {
+        return [this, position, result = std::move(result), then] {
             m_hintTable = nullptr;
             Remember(position, result);
-            ShowVerdict(table, result, wasWinnable);
+            then(result);
         };
     });
 }
@@ -186,24 +192,15 @@ void CAssist::NewDeal(CCardgame& table)
     solver::Budget budget;
     budget.maxMillis = position.game == solver::Game::Spider && suits[0] && suits[1] && suits[2] && suits[3] ? 5000 : 1000;
     table.SetNote("Dealing a winnable deal ...");
-    m_hintTable = &table;
-    m_worker.Start([this, &table, position, budget](const CSearchWorker::Stop& stop) -> CSearchWorker::Finish {
-        solver::Budget limits = budget;
-        limits.stopRequested = stop;
-        solver::Result result = solver::Solve(position, limits);
-        if (stop()) return {};
-        return [this, &table, position, result = std::move(result)] {
-            m_hintTable = nullptr;
-            Remember(position, result);
-            if (result.verdict == solver::Verdict::Winnable) {
-                m_winnableSince = 0;
-                table.SetNote({});
-                ShowVerdict(table, result, false);
-                return;
-            }
-            // Dealt again with the next seed, as this deal was asked for (Spider: the same suits).
-            table.DealAgain();
-        };
+    StartSolve(table, position, budget, [this, &table](const solver::Result& result) {
+        if (result.verdict == solver::Verdict::Winnable) {
+            m_winnableSince = 0;
+            table.SetNote({});
+            ShowVerdict(table, result, false);
+            return;
+        }
+        // Dealt again with the next seed, as this deal was asked for (Spider: the same suits).
+        table.DealAgain();
     });
 }
 
@@ -267,20 +264,10 @@ void CAssist::OnHint(CCardgame& table)
         return;
     }
     table.SetNote("Thinking ...");
-    m_hintTable = &table;
-    const solver::Budget budget = HintBudget(*game);
-    m_worker.Start([this, &table, position, budget](const CSearchWorker::Stop& stop) -> CSearchWorker::Finish {
-        solver::Budget limits = budget;
-        limits.stopRequested = stop;
-        solver::Result result = solver::Solve(position, limits);
-        if (stop()) return {};
-        return [this, &table, position, result = std::move(result)] {
-            m_hintTable = nullptr;
-            Remember(position, result);
-            // The table is the one the search was for: a change of it cancels the search.
-            ShowVerdict(table, result, false);
-            ShowHint(table, position, result);
-        };
+    StartSolve(table, position, HintBudget(*game), [this, &table, position](const solver::Result& result) {
+        // The table is the one the search was for: a change of it cancels the search.
+        ShowVerdict(table, result, false);
+        ShowHint(table, position, result);
     });
 }
 
@@ -393,19 +380,7 @@ void CAssist::OnDemoKey(CCardgame& table)
         return;
     }
     table.SetNote("Thinking ...");
-    m_hintTable = &table;
-    const solver::Budget budget = HintBudget(*game);
-    m_worker.Start([this, position, budget, decide](const CSearchWorker::Stop& stop) -> CSearchWorker::Finish {
-        solver::Budget limits = budget;
-        limits.stopRequested = stop;
-        solver::Result result = solver::Solve(position, limits);
-        if (stop()) return {};
-        return [this, position, result = std::move(result), decide] {
-            m_hintTable = nullptr;
-            Remember(position, result);
-            decide(result);
-        };
-    });
+    StartSolve(table, position, HintBudget(*game), decide);
 }
 
 void CAssist::StartDemo(CCardgame& table, const std::vector<solver::Move>& line)

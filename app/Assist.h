@@ -3,6 +3,7 @@
 // kept per position, so that a position met again (after an undo) needs no new search, and the
 // positions of the undo list are kept so that a lost position can say how far back a win lies.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -75,16 +76,20 @@ private:
     CCardgame* m_hintTable = nullptr;  // the table whose search runs
     bool m_verdictOn = false;
     bool m_winnableOnly = false;
-    unsigned long m_winnableSince = 0;
+    unsigned long m_winnableSince = 0;  // the tick the search for a winnable deal began; 0: none
     // The demo: the table it plays on, its line and the next move's place in it.
     CCardgame* m_demoTable = nullptr;
     std::vector<solver::Move> m_demoLine;
     std::size_t m_demoStep = 0;
-    bool m_demoMoving = false;  // the demo's own move is being made  // the tick the search for a winnable deal began; 0: none
+    bool m_demoMoving = false;  // the demo's own move is being made
 
     // Searches the table's position for the verdict; 'wasWinnable': the move that made it was
     // made from a position proven winnable.
     void RunVerdict(CCardgame& table, bool wasWinnable);
+    // Solves the position on the worker for the table. Back on the window system's thread the
+    // verdict is kept and 'then' runs with it; a change of the table before that cancels both.
+    void StartSolve(CCardgame& table, const solver::Position& position, const solver::Budget& budget,
+                    std::function<void(const solver::Result&)> then);
     void ShowVerdict(CCardgame& table, const solver::Result& result, bool wasWinnable);
     void Remember(const solver::Position& position, const solver::Result& result);
     void ShowHint(CCardgame& table, const solver::Position& position, const solver::Result& result);

@@ -21,7 +21,8 @@ constexpr DWORD kListExStyles = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT;        
 
 std::string FormatInt(const char* format, int value)
 {
-    char text[64];
+    // Room for the longest text given here with any int.
+    char text[128];
     std::snprintf(text, sizeof text, format, value);
     return text;
 }
