@@ -97,8 +97,12 @@ TEST(CruelSolverTest, BuiltTablesGetTheirVerdicts)
     for (const Case& c : cases) {
         const solver::Result result = solver::cruel::Solve(c.position, Budget());
         EXPECT_EQ(result.verdict, c.verdict) << c.what;
-        if (result.verdict == Verdict::Winnable) EXPECT_TRUE(LineWins(c.position, result.line)) << c.what;
-        if (result.verdict == Verdict::Lost) EXPECT_TRUE(result.line.empty()) << c.what;
+        if (result.verdict == Verdict::Winnable) {
+            EXPECT_TRUE(LineWins(c.position, result.line)) << c.what;
+        }
+        if (result.verdict == Verdict::Lost) {
+            EXPECT_TRUE(result.line.empty()) << c.what;
+        }
     }
 }
 
@@ -212,7 +216,9 @@ TEST(CruelSolverTest, AFirstColumnLockedAtItsBottomIsLostAndTablesNearlyLikeItAr
         budget.maxPositions = 200000;
         const solver::Result result = solver::cruel::Solve(c.position, budget);
         EXPECT_EQ(result.verdict, c.verdict) << c.what;
-        if (result.verdict == Verdict::Winnable) EXPECT_TRUE(LineWins(c.position, result.line)) << c.what;
+        if (result.verdict == Verdict::Winnable) {
+            EXPECT_TRUE(LineWins(c.position, result.line)) << c.what;
+        }
     }
 }
 
