@@ -6,6 +6,7 @@
 #include "app/Brevanto.h"
 #include "games/SolverPosition.h"
 #include "table/Cardgame.h"
+#include "platform/Modal.h"
 #include "platform/Ticks.h"
 #include "res/resource.h"
 #include "table/TableCursor.h"
@@ -414,8 +415,9 @@ bool CAssist::StopDemoByPlayer(CCardgame& table)
 
 void CAssist::DemoStep(CCardgame& table)
 {
-    // A tick while the demo's own move waits (the win message is open): nothing.
-    if (m_demoMoving) return;
+    // A tick while the demo's own move waits (the win message is open), or while a window the
+    // player opened holds the table (the hi-score list, a message): nothing, the next tick goes on.
+    if (m_demoMoving || platform::ModalWindowOpen()) return;
     if (m_demoTable != &table) {
         // A tick of a demo that has ended: the timer goes with it.
         if (table.IsWindow()) table.KillTimer(ID_DEMO_TIMER);

@@ -100,6 +100,8 @@ int PendingAnswerCount() { return static_cast<int>(TheScript().answers.size()); 
 
 namespace platform {
 
+bool ModalWindowOpen() { return QApplication::activeModalWidget() != nullptr; }
+
 ScriptedAnswer ScriptMessageBox(const std::string& caption, const std::string& text, unsigned type)
 {
     Script& s = TheScript();

@@ -56,4 +56,7 @@ ScriptedAnswer ScriptFileDialog(const std::string& caption, std::string* path);
 // takes the keyboard again. Only a window manager would otherwise hand it back, and without one
 // the keys went nowhere (the frame's accelerators dead until the next click).
 void ActivateAfterModal(QWidget* owner);
+
+// A message box or a modal dialog of the program is open and holds the player.
+bool ModalWindowOpen();
 }  // namespace platform

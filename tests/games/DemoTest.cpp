@@ -3,8 +3,10 @@
 // player stops it and does nothing else; a deal not proven winnable gets no demo.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
 #include <memory>
@@ -199,6 +201,36 @@ TEST_F(GolfDemo, AClickStopsItAndDoesNothingElse)
     QTest::mouseClick(m_view->GetWidget(), Qt::LeftButton, {}, QPoint(p.x, p.y));
     solver::Apply(m_expected, next);
     EXPECT_EQ(SolverPosition(*m_view), m_expected);
+}
+
+// While a window of the program holds the player (the hi-score list or a message opened from the
+// menu), the demo's ticks play nothing behind it; it goes on once the window is closed.
+TEST_F(GolfDemo, WaitsWhileAModalWindowIsOpen)
+{
+    Begin();
+    PlayMoves(2);
+    platform::testing::RemoveModalScript();
+    bool ticked = false;
+    solver::Position during;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) return;
+        for (int i = 0; i < 3; ++i) Tick();
+        during = SolverPosition(*m_view);
+        ticked = true;
+        box->close();
+    });
+    // A safety net: a box still open is closed here, and the checks below fail.
+    QObject scope;
+    QTimer::singleShot(5000, &scope, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    AfxMessageBox("A message over the table");
+    platform::testing::InstallModalScript();
+    ASSERT_TRUE(ticked);
+    EXPECT_EQ(during, m_expected) << "the demo played behind the open window";
+    EXPECT_TRUE(theApp.m_assist.DemoPlaying(*m_view));
+    PlayMoves(1);
 }
 
 }  // namespace
