@@ -128,19 +128,19 @@ void CAssist::OnVerdictKey(CCardgame& table)
         table.SetVerdict({});
         return;
     }
-    if (SolverGameOf(table)) RunVerdict(table, false);
+    if (SolverGameOf(table)) RunVerdict(table, std::nullopt);
 }
 
-void CAssist::RunVerdict(CCardgame& table, bool wasWinnable)
+void CAssist::RunVerdict(CCardgame& table, const std::optional<solver::Position>& movedFrom)
 {
     const solver::Position position = SolverPosition(table);
     if (const solver::Result* known = Known(position)) {
-        ShowVerdict(table, *known, wasWinnable);
+        ShowVerdict(table, *known, movedFrom);
         return;
     }
     table.SetVerdict("Thinking ...");
     StartSolve(table, position, HintBudget(position.game),
-               [this, &table, wasWinnable](const solver::Result& result) { ShowVerdict(table, result, wasWinnable); });
+               [this, &table, movedFrom](const solver::Result& result) { ShowVerdict(table, result, movedFrom); });
 }
 
 void CAssist::StartSolve(CCardgame& table, const solver::Position& position, const solver::Budget& budget,
@@ -160,12 +160,23 @@ void CAssist::StartSolve(CCardgame& table, const solver::Position& position, con
     });
 }
 
-void CAssist::ShowVerdict(CCardgame& table, const solver::Result& result, bool wasWinnable)
+void CAssist::ShowVerdict(CCardgame& table, const solver::Result& result,
+                          const std::optional<solver::Position>& movedFrom)
 {
     if (!m_verdictOn) return;
     table.SetVerdict(VerdictText(result.verdict));
-    if (wasWinnable && result.verdict == solver::Verdict::Lost)
-        table.SetNote("That move lost the deal: Ctrl+Z takes it back");
+    if (result.verdict != solver::Verdict::Lost || !movedFrom) return;
+    const auto sayLost = [this, &table](const solver::Result& before) {
+        if (m_verdictOn && before.verdict == solver::Verdict::Winnable)
+            table.SetNote("That move lost the deal: Ctrl+Z takes it back");
+    };
+    if (const solver::Result* before = Known(*movedFrom)) {
+        sayLost(*before);
+        return;
+    }
+    // The move came before the verdict of the position it left: that one is judged now, so that
+    // a quick player still hears which move lost the deal.
+    StartSolve(table, *movedFrom, HintBudget(movedFrom->game), sayLost);
 }
 
 void CAssist::OnWinnableKey(CCardgame& table)
@@ -197,7 +208,7 @@ void CAssist::NewDeal(CCardgame& table)
         if (result.verdict == solver::Verdict::Winnable) {
             m_winnableSince = 0;
             table.SetNote({});
-            ShowVerdict(table, result, false);
+            ShowVerdict(table, result, std::nullopt);
             return;
         }
         // Dealt again with the next seed, as this deal was asked for (Spider: the same suits).
@@ -224,14 +235,11 @@ void CAssist::TableChanged(CCardgame& table, bool moved)
     }
     const std::size_t depth = table.m_undo.size();
     // The position the move was made from, as the undo list had it.
-    bool wasWinnable = false;
-    if (moved && depth >= 1 && depth - 1 < m_history.size() && m_history[depth - 1]) {
-        const solver::Result* before = Known(*m_history[depth - 1]);
-        wasWinnable = before && before->verdict == solver::Verdict::Winnable;
-    }
+    std::optional<solver::Position> movedFrom;
+    if (moved && depth >= 1 && depth - 1 < m_history.size()) movedFrom = m_history[depth - 1];
     m_history.resize(depth + 1);
     m_history[depth] = SolverPosition(table);
-    if (m_verdictOn && !table.m_gameOver) RunVerdict(table, wasWinnable);
+    if (m_verdictOn && !table.m_gameOver) RunVerdict(table, movedFrom);
 }
 
 void CAssist::UndoCleared(CCardgame& table)
@@ -267,7 +275,7 @@ void CAssist::OnHint(CCardgame& table)
     table.SetNote("Thinking ...");
     StartSolve(table, position, HintBudget(*game), [this, &table, position](const solver::Result& result) {
         // The table is the one the search was for: a change of it cancels the search.
-        ShowVerdict(table, result, false);
+        ShowVerdict(table, result, std::nullopt);
         ShowHint(table, position, result);
     });
 }

@@ -83,14 +83,17 @@ private:
     std::size_t m_demoStep = 0;
     bool m_demoMoving = false;  // the demo's own move is being made
 
-    // Searches the table's position for the verdict; 'wasWinnable': the move that made it was
-    // made from a position proven winnable.
-    void RunVerdict(CCardgame& table, bool wasWinnable);
+    // Searches the table's position for the verdict; 'movedFrom': the position a move made it
+    // from (none after an undo or a new deal).
+    void RunVerdict(CCardgame& table, const std::optional<solver::Position>& movedFrom);
     // Solves the position on the worker for the table. Back on the window system's thread the
     // verdict is kept and 'then' runs with it; a change of the table before that cancels both.
     void StartSolve(CCardgame& table, const solver::Position& position, const solver::Budget& budget,
                     std::function<void(const solver::Result&)> then);
-    void ShowVerdict(CCardgame& table, const solver::Result& result, bool wasWinnable);
+    // Shows the verdict; a lost one reached by a move from a winnable position says that the
+    // move lost the deal (the position moved from is judged first when its verdict is not in).
+    void ShowVerdict(CCardgame& table, const solver::Result& result,
+                     const std::optional<solver::Position>& movedFrom);
     void Remember(const solver::Position& position, const solver::Result& result);
     void ShowHint(CCardgame& table, const solver::Position& position, const solver::Result& result);
     // A lost position: searches the positions back along the undo list for the nearest winnable.

@@ -199,40 +199,49 @@ solver::Budget Quick()
     return budget;
 }
 
+// A Golf seed and a step of its winning line where another move loses the deal.
+struct LosingMove {
+    unsigned seed = 0;
+    std::vector<solver::Move> line;
+    size_t step = 0;
+    std::optional<solver::Move> losing;
+};
+
+LosingMove FindLosingMove(CGolf& view)
+{
+    LosingMove found;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        CPile::SeedShufflesFrom(seed);
+        view.OnNewGame();
+        solver::Position position = SolverPosition(view);
+        const solver::Result result = solver::Solve(position, Quick());
+        if (result.verdict != solver::Verdict::Winnable) continue;
+        for (size_t step = 0; step < result.line.size(); ++step) {
+            for (const solver::Move& m : solver::LegalMoves(position)) {
+                if (m == result.line[step]) continue;
+                solver::Position after = position;
+                solver::Apply(after, m);
+                if (!solver::LegalMoves(after).empty() && solver::Solve(after, Quick()).verdict == solver::Verdict::Lost)
+                    return {seed, result.line, step, m};
+            }
+            solver::Apply(position, result.line[step]);
+        }
+    }
+    return found;
+}
+
 // With the verdict on, a move that turns a winnable Golf deal into a lost one says so, Ctrl+Z
 // brings the earlier verdict back without a search, and the hint in the lost position counts the
 // undos back to a winnable one.
 TEST_F(GolfHints, TheVerdictNamesTheMoveThatLostTheDeal)
 {
     theApp.m_assist.ForgetVerdicts();
-    // A seed and a step of its winning line where another move loses.
-    std::vector<solver::Move> line;
-    size_t step = 0;
-    std::optional<solver::Move> losing;
-    unsigned seed = 1;
-    for (; seed <= 40 && !losing; ++seed) {
-        CPile::SeedShufflesFrom(seed);
-        m_view->OnNewGame();
-        solver::Position position = SolverPosition(*m_view);
-        const solver::Result result = solver::Solve(position, Quick());
-        if (result.verdict != solver::Verdict::Winnable) continue;
-        line = result.line;
-        for (step = 0; step < line.size() && !losing; ++step) {
-            for (const solver::Move& m : solver::LegalMoves(position)) {
-                if (m == line[step]) continue;
-                solver::Position after = position;
-                solver::Apply(after, m);
-                if (!solver::LegalMoves(after).empty() && solver::Solve(after, Quick()).verdict == solver::Verdict::Lost) {
-                    losing = m;
-                    break;
-                }
-            }
-            if (!losing) solver::Apply(position, line[step]);
-        }
-    }
-    ASSERT_TRUE(losing) << "no deal with a losing move in the seeds tried";
-    --seed;
-    --step;
+    const LosingMove found = FindLosingMove(*m_view);
+    ASSERT_TRUE(found.losing) << "no deal with a losing move in the seeds tried";
+    const unsigned seed = found.seed;
+    const size_t step = found.step;
+    const std::vector<solver::Move>& line = found.line;
+    const std::optional<solver::Move>& losing = found.losing;
     SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step));
 
     CPile::SeedShufflesFrom(seed);
@@ -277,6 +286,31 @@ TEST_F(GolfHints, TheVerdictNamesTheMoveThatLostTheDeal)
     ClickMove(*m_view, *losing);
     EXPECT_FALSE(theApp.m_assist.Searching());
     EXPECT_TRUE(m_view->m_verdict.empty());
+}
+
+// A move made before the verdict of the position it left came in: that position is judged
+// afterwards, and the move that lost the deal is still named.
+TEST_F(GolfHints, AQuickMoveThatLostTheDealIsNamedToo)
+{
+    theApp.m_assist.ForgetVerdicts();
+    const LosingMove found = FindLosingMove(*m_view);
+    ASSERT_TRUE(found.losing) << "no deal with a losing move in the seeds tried";
+    SCOPED_TRACE("seed " + std::to_string(found.seed) + ", step " + std::to_string(found.step));
+    theApp.m_assist.ForgetVerdicts();
+    CPile::SeedShufflesFrom(found.seed);
+    m_view->OnNewGame();
+    for (size_t i = 0; i < found.step; ++i) ClickMove(*m_view, found.line[i]);
+    Key(Qt::Key_V);
+    ASSERT_TRUE(theApp.m_assist.Searching());
+    // The losing move, before the verdict of the position it leaves is in.
+    ClickMove(*m_view, *found.losing);
+    ASSERT_TRUE(WaitForSearch());
+    EXPECT_EQ(m_view->m_verdict, "Lost");
+    EXPECT_EQ(m_view->m_note, "That move lost the deal: Ctrl+Z takes it back");
+    m_view->OnUndo();
+    EXPECT_FALSE(theApp.m_assist.Searching()) << "the position moved from was judged on the way";
+    EXPECT_EQ(m_view->m_verdict, "Winnable");
+    Key(Qt::Key_V);
 }
 
 }  // namespace
