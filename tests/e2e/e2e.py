@@ -1863,7 +1863,9 @@ def chaos_close_dialogs(s, rng, main_name_ok):
         others = {w: n for w, n in s.windows().items() if w != s.main}
         if not others:
             return
-        wid, name = next(iter(others.items()))
+        # The newest window first: a question opened over the list holds the list until it is
+        # answered, so a click on the list's OK would do nothing.
+        wid, name = max(others.items())
         geo = s.geometry(wid)
         if name in DIALOG_OK and rng.random() < 0.8:
             fx, fy = DIALOG_OK[name]
@@ -1905,7 +1907,8 @@ def chaos_close_game_menu(s, key):
 def scenario_chaos(s):
     """A short run of random input on the real program: clicks, drags, double-clicks and keys
     on the table, the menus, the About box and the hi-score list opened and closed with the
-    mouse, keys with the button held. Fails when the program dies or stops answering Ctrl+N.
+    mouse, keys with the button held, the hint, verdict, demo, winnable-deal and statistics
+    keys. Fails when the program dies or stops answering Ctrl+N.
     BREVANTO_E2E_CHAOS_SEED and BREVANTO_E2E_CHAOS_ACTIONS repeat or lengthen a run."""
     import random
     seed = int(os.environ.get("BREVANTO_E2E_CHAOS_SEED") or random.SystemRandom().randrange(1, 10**6))
@@ -1947,7 +1950,10 @@ def scenario_chaos(s):
             what = f"double-click {x},{y}"
             s.double_click(x, y)
         elif r < 0.62:
-            key = rng.choice(["ctrl+z", "ctrl+n", "Escape", "Return", "space", "F1", "alt+g", "alt+v"])
+            # With the table's own letters: a hint, the verdict, the demo, winnable deals only and
+            # the statistics, so that searches are started, cancelled and outrun by other input.
+            key = rng.choice(["ctrl+z", "ctrl+n", "Escape", "Return", "space", "F1", "alt+g", "alt+v",
+                              "h", "v", "d", "w", "s"])
             what = f"key {key}"
             s.focus(s.main)
             s.key(key)
