@@ -116,6 +116,12 @@ void CBrevantoApp::SetStatusText(const std::string& text)
     if (frame && frame->m_wndStatusBar.IsWindow()) frame->m_wndStatusBar.SetPaneText(0, text, TRUE);
 }
 
+bool CBrevantoApp::MenuShowing() const
+{
+    auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+    return frame && frame->InMenu();
+}
+
 void CBrevantoApp::OnAppAbout()
 {
     CAboutDlg aboutDlg;

@@ -42,6 +42,8 @@ public:
 
     void SetStatusText(const std::string& text);
     const std::string& LastStatusText() const { return m_lastStatus; }
+    // A menu is open and the status line shows its prompts: the table's notes wait.
+    bool MenuShowing() const;
 
     // Loads the card image set and sets the metrics from the back's size, and Auto flip on.
     BOOL LoadCardImages();

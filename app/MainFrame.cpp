@@ -126,3 +126,8 @@ void CMainFrame::OnUpdateViewGame(CCmdUI* ui)
     ui->SetCheck(ui->m_nID == m_nCurrentGame ? 1 : 0);
     ui->Enable(TRUE);
 }
+
+void CMainFrame::OnExitMenuLoop()
+{
+    if (auto* table = dynamic_cast<CCardgame*>(GetActiveView())) table->ShowNotes();
+}

@@ -24,6 +24,8 @@ public:
     int OnCreate();
     void OnViewGame(UINT nID);
     void OnUpdateViewGame(CCmdUI* ui);
+    // The menu has closed: the table's notes (a hint, the verdict) show again.
+    void OnExitMenuLoop() override;
 
     DECLARE_MESSAGE_MAP()
 };

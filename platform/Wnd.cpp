@@ -657,9 +657,12 @@ struct CFrameWnd::FrameParts {
     CDocument* document = nullptr;                 // the document named at creation
     CSize minViewSize;                             // the pane's smallest client area
     bool iconPending = false;                      // the window's icon waits for the first paint
+    int openMenus = 0;                             // the menus shown and not yet hidden
 };
 
 CFrameWnd::CFrameWnd() = default;
+
+bool CFrameWnd::InMenu() const { return m_parts && m_parts->openMenus > 0; }
 
 CFrameWnd::~CFrameWnd()
 {
@@ -722,13 +725,16 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, CCreateContext* context)
             }
             QObject::connect(m, &QMenu::aboutToShow, [this] {
                 AfxCancelMouseHolder();
+                ++m_parts->openMenus;
                 UpdateMenuItems();
             });
             // The prompt of the highlighted item; blank over a separator, a greyed item that is
             // passed over, or an item without one.
             m->SetHighlightHandler([this](QAction* a) { SetMessageText(a ? Prompt(a->data().toUInt()) : std::string()); });
-            QObject::connect(m, &QMenu::aboutToHide,
-                             [this] { SetMessageText(StringOr(AFX_IDS_IDLEMESSAGE, "Ready")); });
+            QObject::connect(m, &QMenu::aboutToHide, [this] {
+                SetMessageText(StringOr(AFX_IDS_IDLEMESSAGE, "Ready"));
+                if (m_parts->openMenus > 0 && --m_parts->openMenus == 0) OnExitMenuLoop();
+            });
         }
     }
 

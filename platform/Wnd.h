@@ -359,6 +359,10 @@ public:
 
     // The text pane 0 shows while idle, and the prompt of a highlighted menu item.
     void SetMessageText(const std::string& text);
+    // A menu of the frame is open: pane 0 shows the highlighted item's prompt.
+    bool InMenu() const;
+    // The last open menu of the frame has closed and pane 0 shows the idle text again.
+    virtual void OnExitMenuLoop() {}
 
     void RegisterChild(CWnd* child);
     void UnregisterChild(CWnd* child);

@@ -206,6 +206,7 @@ void CCardgame::SetNote(const std::string& note)
 {
     if (note == m_note) return;
     m_note = note;
+    if (theApp.MenuShowing()) return;
     if (m_startTick != 0) OnTimer(ID_CLOCK_TIMER);
     else if (!Notes().empty()) theApp.SetStatusText(Notes());
 }
@@ -214,9 +215,17 @@ void CCardgame::SetVerdict(const std::string& verdict)
 {
     if (verdict == m_verdict) return;
     m_verdict = verdict;
+    if (IsWindow()) AnnounceAccessibleChanges();
+    if (theApp.MenuShowing()) return;
     if (m_startTick != 0) OnTimer(ID_CLOCK_TIMER);
     else theApp.SetStatusText(Notes());
-    if (IsWindow()) AnnounceAccessibleChanges();
+}
+
+void CCardgame::ShowNotes()
+{
+    if (Notes().empty() || theApp.MenuShowing()) return;
+    if (m_startTick != 0) OnTimer(ID_CLOCK_TIMER);
+    else theApp.SetStatusText(Notes());
 }
 
 void CCardgame::MarkAssisted()

@@ -99,6 +99,9 @@ public:
     void SetNote(const std::string& note);
     // Shows the verdict (empty: none) after the note.
     void SetVerdict(const std::string& verdict);
+    // Writes the note and the verdict into the status line, after the clock while it runs.
+    // While a menu shows its prompts there, they wait: the menu's end shows them.
+    void ShowNotes();
     // A hint or a demo helped with this deal.
     void MarkAssisted();
     // Deals again through the game's own New game, as the last deal was asked for and without

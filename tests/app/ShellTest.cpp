@@ -378,6 +378,35 @@ TEST_F(ShellTest, NothingWakesTheProgramOnceTheVerdictIsIn)
     EXPECT_FALSE(theApp.m_assist.Searching());
 }
 
+// While a menu is open, the status line shows its prompts: a verdict or a hint that arrives
+// then waits, and shows as soon as the menu has closed.
+TEST_F(ShellTest, TheTablesNotesWaitWhileAMenuShowsItsPrompts)
+{
+    m_window->show();
+    QMenu* game = Popup("&Game");
+    ASSERT_NE(game, nullptr);
+    game->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(game));
+    game->setActiveAction(Item("&Game", "New game\tctrl N"));
+    ASSERT_EQ(StatusText(), "");  // the program's own commands have no prompt
+    Game()->SetVerdict("Winnable");
+    Game()->SetNote("Hint: turn the stock");
+    EXPECT_EQ(StatusText(), "") << "a note took the menu's place in the status line";
+    EXPECT_EQ(Game()->GetAccessibleDescription(), "Winnable");
+    game->hide();
+    QApplication::processEvents();
+    EXPECT_EQ(StatusText(), "Hint: turn the stock    Winnable");
+
+    // Without notes the menu's end leaves the idle text, as always.
+    Game()->SetNote({});
+    Game()->SetVerdict({});
+    game->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(game));
+    game->hide();
+    QApplication::processEvents();
+    EXPECT_EQ(StatusText(), "Ready");
+}
+
 TEST_F(ShellTest, SwitchingGamesMakesAFreshDealOfTheGameChosen)
 {
     CCardgame* klondike = Game();
