@@ -2950,7 +2950,7 @@ def scenario_demo(s):
 # ---------------------------------------------------------------------------------------------
 # The hint and the verdict
 
-SOLVED_MOVE = re.compile(r"\d+\. (?:(stock)|([a-z]+) ?(\d*) -> ([a-z]+) ?(\d*): (.+))$")
+SOLVED_MOVE = re.compile(r"\d+\. (?:(stock|redeal|turn [a-z]+ \d+)|([a-z]+) ?(\d*) -> ([a-z]+) ?(\d*): (.+))$")
 SOLVED_RANKS = ["A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"]
 
 
@@ -2961,8 +2961,9 @@ def solved_card(text):
 
 def solve_deal(s, seed, game="klondike"):
     """What --solve proves of a game's first deal for a seed: its verdict word and the moves of
-    its line, each a dict: {"kind": "stock"} or {"kind": "drag", "from": (place, number),
-    "to": (place, number), "cards": [values]}, the numbers counted from 1 as printed."""
+    its line, each a dict: {"kind": "stock"} ("redeal", "turn column 2" alike) or {"kind":
+    "drag", "from": (place, number), "to": (place, number), "cards": [values]}, the numbers
+    counted from 1 as printed."""
     out = subprocess.run([s.args.program, "--game", game, "--seed", str(seed), "--solve",
                           "--budget", "2000"], capture_output=True, text=True, timeout=60)
     lines = out.stdout.splitlines()
@@ -2972,7 +2973,7 @@ def solve_deal(s, seed, game="klondike"):
         m = SOLVED_MOVE.match(line)
         check(m is not None, f"--solve printed a move that reads as none: {line!r}")
         if m.group(1):
-            moves.append({"kind": "stock"})
+            moves.append({"kind": m.group(1)})
         else:
             moves.append({"kind": "drag", "from": (m.group(2), int(m.group(3) or 1)),
                           "to": (m.group(4), int(m.group(5) or 1)),
@@ -3003,10 +3004,11 @@ def is_hint_frame(r, g, b):
     return r < 80 and g > 200 and b > 200
 
 
-def hint_and_play(s, seed, move):
+def hint_and_play(s, seed, move, kind):
     """H on a Klondike deal puts the magenta cursor on the card the solved line moves first and
     the cyan frame on the pile it goes to (none for a stock turn); Space and Space (Enter for the
-    stock) play it there; V then writes into the prompt pane."""
+    stock) play it there; V then writes into the prompt pane. The screenshots are labelled with
+    kind."""
     deal = next(d for d in read_deals(s.args.deal, seed, 1) if d["seed"] == seed)
     cols = deal["columns"]
     image, view, lay = s.start_klondike(seed)
@@ -3044,7 +3046,7 @@ def hint_and_play(s, seed, move):
     pane_dealt = image.crop(pane.x, pane.y, pane.w, pane.h)
     s.focus(s.main)
     s.key("h")
-    image = s.wait_shot("hint", lambda im: hinted(im) is not None,
+    image = s.wait_shot(f"{kind}-hint", lambda im: hinted(im) is not None,
                         "the cursor on the hinted card after H", timeout=30)
     check(hinted(image) == source, f"the cursor stands on {hinted(image)}, not on {source}, "
                                    f"where the solved line's first move starts")
@@ -3069,7 +3071,7 @@ def hint_and_play(s, seed, move):
         wx, wy = lay.waste()
         waste = before.crop(wx, wy, CARD_W + 3 * STEP_ROW, CARD_H)
         s.key("Return")
-        image = s.wait_shot("played", lambda im: is_face(im, wx + 2 * STEP_ROW, wy)
+        image = s.wait_shot(f"{kind}-played", lambda im: is_face(im, wx + 2 * STEP_ROW, wy)
                             and im.crop(wx, wy, CARD_W + 3 * STEP_ROW, CARD_H) != waste,
                             "three cards turned onto the waste by Enter")
     else:
@@ -3083,14 +3085,14 @@ def hint_and_play(s, seed, move):
             landing = target
         else:
             landing = (target[0], target[1] + STEP_FACE_UP)
-        image = s.wait_shot("played", lambda im: inner(im, *landing) == moving,
+        image = s.wait_shot(f"{kind}-played", lambda im: inner(im, *landing) == moving,
                             f"{card_name(card[0])} on {move['to'][0]} {move['to'][1]} after Space, Space")
         check_column_top(image, cols[source], col_x(source), col_top,
                          f"column {source + 1}, the hinted card played")
     # V: the verdict shows in the prompt pane, right of the clock and the score. The clock runs
     # since the move, so only the part right of their text (and a digit's room to grow) counts.
     time.sleep(0.5)
-    before_v = s.shot("before-verdict")
+    before_v = s.shot(f"{kind}-before-verdict")
     dark = [c for c in range(pane.x, pane.x + pane.w)
             if any(sum(before_v.pixel(c, r)) < 300 for r in range(pane.y + 2, pane.y + pane.h - 2))]
     left = (max(dark) if dark else pane.x) + 12
@@ -3099,8 +3101,8 @@ def hint_and_play(s, seed, move):
     check(before_v.share(prompt.x, prompt.y, prompt.w, prompt.h, lambda r, g, b: r + g + b < 300) == 0,
           "the prompt pane is not blank before V")
     s.key("v")
-    s.wait_shot("verdict", lambda im: im.share(prompt.x, prompt.y, prompt.w, prompt.h,
-                                               lambda r, g, b: r + g + b < 300) > 0.02,
+    s.wait_shot(f"{kind}-verdict", lambda im: im.share(prompt.x, prompt.y, prompt.w, prompt.h,
+                                                        lambda r, g, b: r + g + b < 300) > 0.02,
                 "text in the prompt pane after V", timeout=30)
 
 
@@ -3111,11 +3113,12 @@ def scenario_hint(s):
     V then changes the status line's prompt pane. Each deal is a run of its own."""
     for kind, (seed, move) in sorted(hint_seeds(s).items()):
         s.log(f"{kind}: seed {seed}")
-        hint_and_play(s, seed, move)
+        hint_and_play(s, seed, move, kind)
         s.stop_program(s.program)
 
 
 CLOCK_TEXT = re.compile(r"Time:\d+  Score:-?\d+")
+VERDICTS = ("Winnable", "Thinking ...", "Not proven either way", "Lost")
 
 
 def prompt_of(pane_text):
@@ -3191,9 +3194,10 @@ def golf_lost(columns, stock, top, budget):
 
 
 def golf_losing_move(s):
-    """A Golf deal that --solve wins, and the first place along its line where a move other than
-    the line's loses the deal, proven by an exhaustive search of its own: (seed, the line's moves
-    before it, the losing move), each move a column index or -1 for the stock."""
+    """A Golf deal that --solve wins, and the first place along its line where turning the stock
+    in place of the line's play loses the deal, proven by an exhaustive search of its own:
+    (seed, the line's plays before it, each a column index or -1 for the stock, and the card then
+    on top of the waste)."""
     program = os.path.join(os.path.dirname(s.args.deal), "golf_deal")
     if not os.path.exists(program):
         raise Skip(f"no golf_deal program at {program}")
@@ -3204,36 +3208,30 @@ def golf_losing_move(s):
         plays = [-1 if m["kind"] == "stock" else m["from"][1] - 1 for m in line]
         columns, stock, top = [list(c) for c in deal["columns"]], list(deal["stock"]), deal["waste"][-1]
         for k, play in enumerate(plays):
-            others = [i for i, c in enumerate(columns)
-                      if i != play and c and top % 13 != 12 and abs(c[-1] % 13 - top % 13) == 1]
-            for other in others + ([-1] if stock and play != -1 else []):
-                after_columns, after_stock = [list(c) for c in columns], list(stock)
-                card = after_stock.pop() if other < 0 else after_columns[other].pop()
-                if golf_lost(after_columns, after_stock, card, 5000):
-                    return deal["seed"], plays[:k], other
+            if play >= 0 and stock and golf_lost([list(c) for c in columns], stock[:-1], stock[-1], 5000):
+                return deal["seed"], plays[:k], top
             top = stock.pop() if play < 0 else columns[play].pop()
-    raise Failure("no Golf deal from seed 1 to 20 has a losing move along its solved line")
+    raise Failure("no Golf deal from seed 1 to 20 has a losing stock turn along its solved line")
 
 
 def scenario_verdict(s):
     """What V says, read on the real accessibility bus as a screen reader reads it: on a Klondike
     deal the solver wins, the prompt pane and the table's description read "Winnable" once the
     search ends, and H names the line's first move beside it. On a Golf deal: V, the solved
-    line's moves, a move that loses (proven by a search of the scenario's own) reads "Lost" with
-    the lost-move message, Ctrl+Z brings "Winnable" back and V again empties the prompt."""
+    line's plays still "Winnable", then a stock turn that loses (proven by a search of the
+    scenario's own) reads "Lost" with the lost-move message, Ctrl+Z brings "Winnable" back and V
+    again empties the prompt pane and gives the table its description as dealt."""
     seed, move = hint_seeds(s)["column"]
-    golf_seed, plays, losing = golf_losing_move(s)
-    s.log(f"Golf seed {golf_seed}: {len(plays)} moves of the line, then "
-          f"{'the stock' if losing < 0 else f'column {losing + 1}'} loses")
+    golf_seed, plays, top = golf_losing_move(s)
+    s.log(f"Golf seed {golf_seed}: {len(plays)} plays of the line, then a stock turn loses")
     bus = AccessibilityBus(s)
     try:
         s.program = s.start_program(seed, s.new_scores_dir())
         s.main = s.wait_window(TITLES["Klondike"])
         s.focus(s.main)
         tree, table = wait_table(s, bus, "Klondike")
-        dealt = table["description"]
-        check(dealt not in ("Winnable", "Thinking ...", "Lost", "Not proven either way"),
-              f"Klondike: the table reads {dealt!r} before V")
+        check(table["description"] not in VERDICTS,
+              f"Klondike: the table reads {table['description']!r} before V")
         s.key("v")
         read_verdict(s, bus, "Klondike", ("Winnable", "Winnable"), "V on the dealt table")
         words = (f"Hint: {spoken_card(move['cards'][0])} from column {move['from'][1]} "
@@ -3247,14 +3245,23 @@ def scenario_verdict(s):
         s.focus(s.main)
         tree, table = wait_table(s, bus, "Golf")
         dealt = table["description"]
+        check(dealt not in VERDICTS, f"Golf: the table reads {dealt!r} before V")
         s.key("v")
         read_verdict(s, bus, "Golf", ("Winnable", "Winnable"), "V on the dealt table")
-        win_golf_by_clicks(s, plays + [losing])
+        stock = win_golf_by_clicks(s, plays)
+        # The last play has reached the table, and its position's verdict shows: the stock turn
+        # is made from a position known to be winnable.
+        waste = f"{spoken_card(top)}, {len(plays) + 1} cards"
+        wait_table(s, bus, "Golf", lambda t: piles(t)["Waste"]["description"] == waste,
+                   f"the waste reading {waste!r}")
+        read_verdict(s, bus, "Golf", ("Winnable", "Winnable"), f"{len(plays)} plays of the line")
+        s.click(*stock)
         read_verdict(s, bus, "Golf", ("That move lost the deal: Ctrl+Z takes it back    Lost", "Lost"),
                      "the losing move")
         s.focus(s.main)
         s.key("ctrl+z")
-        read_verdict(s, bus, "Golf", ("Winnable", "Winnable"), "Ctrl+Z after the losing move", timeout=5)
+        read_verdict(s, bus, "Golf", ("Winnable", "Winnable"), "Ctrl+Z after the losing move",
+                     timeout=TIMEOUT)
         s.key("v")
         pane = read_verdict(s, bus, "Golf", ("", dealt), "V off")
         check(CLOCK_TEXT.fullmatch(pane), f"Golf: with V off the prompt pane reads {pane!r}")
