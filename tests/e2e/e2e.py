@@ -2953,21 +2953,70 @@ def scenario_demo(s):
     check("Hi score !" not in s.windows().values(), "the demo's win asked for a name for the hi-score list")
 
 
-def scenario_hint(s):
-    """H on a Klondike deal the solver proves winnable puts the keyboard cursor on the card to
-    move; Space and Space (Enter for a stock turn) play it, and the card lies where the hint
-    sent it; V then changes the status line's prompt pane."""
-    seed = None
-    for n in range(1, 21):
-        out = subprocess.run([s.args.program, "--seed", str(n), "--solve"],
-                             capture_output=True, text=True, timeout=60)
-        if out.stdout.startswith("winnable"):
-            seed = n
-            break
-    check(seed is not None, "no Klondike deal from seed 1 to 20 proven winnable by --solve")
+# ---------------------------------------------------------------------------------------------
+# The hint and the verdict
+
+SOLVED_MOVE = re.compile(r"\d+\. (?:(stock|redeal|turn [a-z]+ \d+)|([a-z]+) ?(\d*) -> ([a-z]+) ?(\d*): (.+))$")
+SOLVED_RANKS = ["A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"]
+
+
+def solved_card(text):
+    """A card as --solve names it ("Jc", "10h"), as a card value."""
+    return SUITS.index(text[-1]) * 13 + SOLVED_RANKS.index(text[:-1])
+
+
+def solve_deal(s, seed, game="klondike"):
+    """What --solve proves of a game's first deal for a seed: its verdict word and the moves of
+    its line, each a dict: {"kind": "stock"} ("redeal", "turn column 2" alike) or {"kind":
+    "drag", "from": (place, number), "to": (place, number), "cards": [values]}, the numbers
+    counted from 1 as printed."""
+    out = subprocess.run([s.args.program, "--game", game, "--seed", str(seed), "--solve",
+                          "--budget", "2000"], capture_output=True, text=True, timeout=60)
+    lines = out.stdout.splitlines()
+    check(lines and ":" in lines[0], f"--solve printed no verdict for {game} seed {seed}: {out.stderr}")
+    moves = []
+    for line in lines[1:]:
+        m = SOLVED_MOVE.match(line)
+        check(m is not None, f"--solve printed a move that reads as none: {line!r}")
+        if m.group(1):
+            moves.append({"kind": m.group(1)})
+        else:
+            moves.append({"kind": "drag", "from": (m.group(2), int(m.group(3) or 1)),
+                          "to": (m.group(4), int(m.group(5) or 1)),
+                          "cards": [solved_card(w) for w in m.group(6).split()]})
+    return lines[0].split(":")[0], moves
+
+
+def hint_seeds(s):
+    """The first Klondike deals from seed 1 that --solve wins with a line starting with a column
+    card's move and with a stock turn: {"column": (seed, move), "stock": (seed, move)}."""
+    found = {}
+    for seed in range(1, 31):
+        verdict, moves = solve_deal(s, seed)
+        if verdict != "winnable":
+            continue
+        first = moves[0]
+        kind = "stock" if first["kind"] == "stock" else "column" if first["from"][0] == "column" else None
+        if kind and kind not in found:
+            found[kind] = (seed, first)
+            s.log(f"seed {seed}: the line starts with {first}")
+        if len(found) == 2:
+            return found
+    raise Failure(f"no Klondike deal from seed 1 to 30 starts both kinds of line: {found}")
+
+
+def is_hint_frame(r, g, b):
+    """The hint's cyan frame on the target pile."""
+    return r < 80 and g > 200 and b > 200
+
+
+def hint_and_play(s, seed, move, kind):
+    """H on a Klondike deal puts the magenta cursor on the card the solved line moves first and
+    the cyan frame on the pile it goes to (none for a stock turn); Space and Space (Enter for the
+    stock) play it there; V then writes into the prompt pane. The screenshots are labelled with
+    kind."""
     deal = next(d for d in read_deals(s.args.deal, seed, 1) if d["seed"] == seed)
     cols = deal["columns"]
-    s.log(f"seed {seed}: {out.stdout.splitlines()[0]}")
     image, view, lay = s.start_klondike(seed)
     col_top = lay.column(0)[1]
 
@@ -2978,8 +3027,8 @@ def scenario_hint(s):
         # Inside the band where the cursor's and the hint's frames may lie.
         return im.crop(x + 6, y + 6, CARD_W - 12, CARD_H - 12)
 
-    def frame_at(im, x, y):
-        return im.share(x, y, 3, CARD_H, is_cursor_frame) > 0.8
+    def frame_at(im, x, y, colour=is_cursor_frame):
+        return im.share(x, y, 3, CARD_H, colour) > 0.8
 
     def hinted(im):
         sx, sy = lay.stock()
@@ -2988,53 +3037,68 @@ def scenario_hint(s):
         hits = [i for i in range(7) if frame_at(im, col_x(i), cols[i].top_y(col_top))]
         return hits[0] if len(hits) == 1 else None
 
+    if move["kind"] == "stock":
+        source, target = "stock", None
+    else:
+        source = move["from"][1] - 1
+        check(cols[source].top() == move["cards"][0],
+              f"--solve moves {card_name(move['cards'][0])} first, but column {source + 1} shows "
+              f"{card_name(cols[source].top())} on top")
+        place, n = move["to"]
+        target = lay.home(n - 1) if place == "home" else (col_x(n - 1), cols[n - 1].top_y(col_top))
     check(image.share(view.x, view.y, view.w, view.h, is_cursor_frame) == 0,
           "a cursor frame shows before any key")
     pane = s.status_pane(view)
     pane_dealt = image.crop(pane.x, pane.y, pane.w, pane.h)
     s.focus(s.main)
     s.key("h")
-    image = s.wait_shot("hint", lambda im: hinted(im) is not None,
+    image = s.wait_shot(f"{kind}-hint", lambda im: hinted(im) is not None,
                         "the cursor on the hinted card after H", timeout=30)
-    source = hinted(image)
-    s.log(f"hint from {source if source == 'stock' else f'column {source}'}")
+    check(hinted(image) == source, f"the cursor stands on {hinted(image)}, not on {source}, "
+                                   f"where the solved line's first move starts")
     check(image.crop(pane.x, pane.y, pane.w, pane.h) != pane_dealt,
           "the prompt pane did not change after H")
+    # The cyan frame lies on the target and nowhere else: every cyan pixel of the table lies
+    # within the target's card.
+    cyan = image.share(view.x, view.y, view.w, view.h, is_hint_frame) * view.w * view.h
+    if target is None:
+        check(cyan == 0, f"a hint frame shows for a stock turn ({cyan:.0f} pixels)")
+    else:
+        on_target = image.share(*target, CARD_W, CARD_H, is_hint_frame) * CARD_W * CARD_H
+        check(frame_at(image, *target, is_hint_frame) and frame_at(image, target[0] + CARD_W - 3,
+                                                                     target[1], is_hint_frame),
+              f"no hint frame on {move['to'][0]} {move['to'][1]} at {target}")
+        check(round(cyan) == round(on_target),
+              f"{cyan - on_target:.0f} pixels of the hint's frame lie outside its target")
+    s.log(f"hint from {source if source == 'stock' else f'column {source + 1}'}, "
+          f"frame on {move.get('to')}")
     before = image
     if source == "stock":
         wx, wy = lay.waste()
         waste = before.crop(wx, wy, CARD_W + 3 * STEP_ROW, CARD_H)
         s.key("Return")
-        image = s.wait_shot("played", lambda im: is_face(im, wx + 2 * STEP_ROW, wy)
+        image = s.wait_shot(f"{kind}-played", lambda im: is_face(im, wx + 2 * STEP_ROW, wy)
                             and im.crop(wx, wy, CARD_W + 3 * STEP_ROW, CARD_H) != waste,
                             "three cards turned onto the waste by Enter")
     else:
-        a = source
-        moving = inner(before, col_x(a), cols[a].top_y(col_top))
+        moving = inner(before, col_x(source), cols[source].top_y(col_top))
         s.key("space")
         time.sleep(0.3)
         s.key("space")
-        card = cols[a].cards.pop()
-        cols[a].auto_flip()
-
-        def landed(im):
-            for k in range(4):
-                if inner(im, *lay.home(k)) == moving:
-                    return f"home {k + 1}"
-            for b in range(7):
-                if b != a and cols[b].cards and inner(im, col_x(b), cols[b].top_y(col_top)
-                                                      + STEP_FACE_UP) == moving:
-                    return f"column {b}"
-            return None
-
-        image = s.wait_shot("played", lambda im: landed(im) is not None,
-                            f"{card_name(card[0])} on a home or another column after Space, Space")
-        s.log(f"{card_name(card[0])} now on {landed(image)}")
-        check_column_top(image, cols[a], col_x(a), col_top, f"column {a}, the hinted card played")
+        card = cols[source].cards.pop()
+        cols[source].auto_flip()
+        if move["to"][0] == "home":
+            landing = target
+        else:
+            landing = (target[0], target[1] + STEP_FACE_UP)
+        image = s.wait_shot(f"{kind}-played", lambda im: inner(im, *landing) == moving,
+                            f"{card_name(card[0])} on {move['to'][0]} {move['to'][1]} after Space, Space")
+        check_column_top(image, cols[source], col_x(source), col_top,
+                         f"column {source + 1}, the hinted card played")
     # V: the verdict shows in the prompt pane, right of the clock and the score. The clock runs
     # since the move, so only the part right of their text (and a digit's room to grow) counts.
     time.sleep(0.5)
-    before_v = s.shot("before-verdict")
+    before_v = s.shot(f"{kind}-before-verdict")
     dark = [c for c in range(pane.x, pane.x + pane.w)
             if any(sum(before_v.pixel(c, r)) < 300 for r in range(pane.y + 2, pane.y + pane.h - 2))]
     left = (max(dark) if dark else pane.x) + 12
@@ -3043,9 +3107,173 @@ def scenario_hint(s):
     check(before_v.share(prompt.x, prompt.y, prompt.w, prompt.h, lambda r, g, b: r + g + b < 300) == 0,
           "the prompt pane is not blank before V")
     s.key("v")
-    s.wait_shot("verdict", lambda im: im.share(prompt.x, prompt.y, prompt.w, prompt.h,
-                                               lambda r, g, b: r + g + b < 300) > 0.02,
+    s.wait_shot(f"{kind}-verdict", lambda im: im.share(prompt.x, prompt.y, prompt.w, prompt.h,
+                                                        lambda r, g, b: r + g + b < 300) > 0.02,
                 "text in the prompt pane after V", timeout=30)
+
+
+def scenario_hint(s):
+    """H on two Klondike deals the solver proves winnable, one whose line starts with a column's
+    card and one whose line starts with a stock turn: the cursor on the card to move, the hint's
+    frame on the pile it goes to, the move played there by Space and Space (Enter for the stock);
+    V then changes the status line's prompt pane. Each deal is a run of its own."""
+    for kind, (seed, move) in sorted(hint_seeds(s).items()):
+        s.log(f"{kind}: seed {seed}")
+        hint_and_play(s, seed, move, kind)
+        s.stop_program(s.program)
+
+
+CLOCK_TEXT = re.compile(r"Time:\d+  Score:-?\d+")
+VERDICTS = ("Winnable", "Thinking ...", "Not proven either way", "Lost")
+
+
+def prompt_of(pane_text):
+    """What the prompt pane says beside the running clock: the clock's "Time:..  Score:.."
+    and the four blanks after it left out; the whole text while no clock runs."""
+    clock = CLOCK_TEXT.match(pane_text)
+    if not clock:
+        return pane_text
+    rest = pane_text[clock.end():]
+    return rest[4:] if rest.startswith("    ") else rest
+
+
+def read_verdict(s, bus, game, expected, what, timeout=30):
+    """Polls the accessibility bus until the prompt pane (beside the clock) and the table's
+    description read expected; expected is (prompt, description). Returns the pane's text."""
+    deadline = time.monotonic() + timeout
+    seen = []
+    while True:
+        tree = bus.tree()
+        table = table_of(tree, game)
+        if table is not None:
+            bar = check_frame_and_status(tree, game)
+            pane = bar["children"][0]["name"] if bar["children"] else ""
+            got = (prompt_of(pane), table["description"])
+            if not seen or seen[-1] != got:
+                seen.append(got)
+            if got == expected:
+                s.log(f"{game}: {what}: read, in turn, {seen}")
+                return pane
+        if time.monotonic() > deadline:
+            raise Failure(f"{game}: {what}: the prompt pane and the table's description did not "
+                          f"read {expected} within {timeout} s; they read, in turn: {seen}")
+        s.check_running()
+        time.sleep(0.1)
+
+
+def golf_lost(columns, stock, top, budget):
+    """True when no play wins a Golf position, False when one does, None when the search takes
+    more than budget positions. columns bottom first; stock's last card turns next; top is the
+    waste's top card. A position is its stock's size, its columns' heights and the waste's top."""
+    lost = set()
+    visited = [0]
+
+    def wins(top):
+        if not stock and not any(columns):
+            return True
+        key = (len(stock), tuple(map(len, columns)), top)
+        if key in lost:
+            return False
+        visited[0] += 1
+        if visited[0] > budget:
+            raise OverflowError
+        for column in columns:
+            if top % 13 != 12 and column and abs(column[-1] % 13 - top % 13) == 1:
+                card = column.pop()
+                won = wins(card)
+                column.append(card)
+                if won:
+                    return True
+        if stock:
+            card = stock.pop()
+            won = wins(card)
+            stock.append(card)
+            if won:
+                return True
+        lost.add(key)
+        return False
+
+    try:
+        return not wins(top)
+    except OverflowError:
+        return None
+
+
+def golf_losing_move(s):
+    """A Golf deal that --solve wins, and the first place along its line where turning the stock
+    in place of the line's play loses the deal, proven by an exhaustive search of its own:
+    (seed, the line's plays before it, each a column index or -1 for the stock, and the card then
+    on top of the waste)."""
+    program = os.path.join(os.path.dirname(s.args.deal), "golf_deal")
+    if not os.path.exists(program):
+        raise Skip(f"no golf_deal program at {program}")
+    for deal in read_golf_deals(program, 1, 20):
+        verdict, line = solve_deal(s, deal["seed"], "golf")
+        if verdict != "winnable":
+            continue
+        plays = [-1 if m["kind"] == "stock" else m["from"][1] - 1 for m in line]
+        columns, stock, top = [list(c) for c in deal["columns"]], list(deal["stock"]), deal["waste"][-1]
+        for k, play in enumerate(plays):
+            if play >= 0 and stock and golf_lost([list(c) for c in columns], stock[:-1], stock[-1], 5000):
+                return deal["seed"], plays[:k], top
+            top = stock.pop() if play < 0 else columns[play].pop()
+    raise Failure("no Golf deal from seed 1 to 20 has a losing stock turn along its solved line")
+
+
+def scenario_verdict(s):
+    """What V says, read on the real accessibility bus as a screen reader reads it: on a Klondike
+    deal the solver wins, the prompt pane and the table's description read "Winnable" once the
+    search ends, and H names the line's first move beside it. On a Golf deal: V, the solved
+    line's plays still "Winnable", then a stock turn that loses (proven by a search of the
+    scenario's own) reads "Lost" with the lost-move message, Ctrl+Z brings "Winnable" back and V
+    again empties the prompt pane and gives the table its description as dealt."""
+    seed, move = hint_seeds(s)["column"]
+    golf_seed, plays, top = golf_losing_move(s)
+    s.log(f"Golf seed {golf_seed}: {len(plays)} plays of the line, then a stock turn loses")
+    bus = AccessibilityBus(s)
+    try:
+        s.program = s.start_program(seed, s.new_scores_dir())
+        s.main = s.wait_window(TITLES["Klondike"])
+        s.focus(s.main)
+        tree, table = wait_table(s, bus, "Klondike")
+        check(table["description"] not in VERDICTS,
+              f"Klondike: the table reads {table['description']!r} before V")
+        s.key("v")
+        read_verdict(s, bus, "Klondike", ("Winnable", "Winnable"), "V on the dealt table")
+        words = (f"Hint: {spoken_card(move['cards'][0])} from column {move['from'][1]} "
+                 f"to {move['to'][0]} {move['to'][1]}")
+        s.key("h")
+        read_verdict(s, bus, "Klondike", (f"{words}    Winnable", "Winnable"), "H with V on")
+        s.stop_program(s.program)
+
+        s.program = s.start_program(golf_seed, s.new_scores_dir(), ["--game", "golf"])
+        s.main = s.wait_window(TITLES["Golf"])
+        s.focus(s.main)
+        tree, table = wait_table(s, bus, "Golf")
+        dealt = table["description"]
+        check(dealt not in VERDICTS, f"Golf: the table reads {dealt!r} before V")
+        s.key("v")
+        read_verdict(s, bus, "Golf", ("Winnable", "Winnable"), "V on the dealt table")
+        stock = win_golf_by_clicks(s, plays)
+        # The last play has reached the table, and its position's verdict shows: the stock turn
+        # is made from a position known to be winnable.
+        waste = f"{spoken_card(top)}, {len(plays) + 1} cards"
+        wait_table(s, bus, "Golf", lambda t: piles(t)["Waste"]["description"] == waste,
+                   f"the waste reading {waste!r}")
+        read_verdict(s, bus, "Golf", ("Winnable", "Winnable"), f"{len(plays)} plays of the line")
+        s.click(*stock)
+        read_verdict(s, bus, "Golf", ("That move lost the deal: Ctrl+Z takes it back    Lost", "Lost"),
+                     "the losing move")
+        s.focus(s.main)
+        s.key("ctrl+z")
+        read_verdict(s, bus, "Golf", ("Winnable", "Winnable"), "Ctrl+Z after the losing move",
+                     timeout=TIMEOUT)
+        s.key("v")
+        pane = read_verdict(s, bus, "Golf", ("", dealt), "V off")
+        check(CLOCK_TEXT.fullmatch(pane), f"Golf: with V off the prompt pane reads {pane!r}")
+        s.stop_program(s.program)
+    finally:
+        bus.stop()
 
 
 SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_clock,
@@ -3064,6 +3292,7 @@ SCENARIOS = {"start": scenario_start, "play": scenario_play, "clock": scenario_c
              "displaygone": scenario_displaygone,
              "demo": scenario_demo,
              "hint": scenario_hint,
+             "verdict": scenario_verdict,
              }
 
 
