@@ -2989,20 +2989,25 @@ def solve_deal(s, seed, game="klondike"):
 
 def hint_seeds(s):
     """The first Klondike deals from seed 1 that --solve wins with a line starting with a column
-    card's move and with a stock turn: {"column": (seed, move), "stock": (seed, move)}."""
+    card's move to another column, a column card's move home and a stock turn:
+    {"column": (seed, move), "home": (seed, move), "stock": (seed, move)}."""
     found = {}
     for seed in range(1, 31):
         verdict, moves = solve_deal(s, seed)
         if verdict != "winnable":
             continue
         first = moves[0]
-        kind = "stock" if first["kind"] == "stock" else "column" if first["from"][0] == "column" else None
+        kind = None
+        if first["kind"] == "stock":
+            kind = "stock"
+        elif first["from"][0] == "column":
+            kind = "home" if first["to"][0] == "home" else "column"
         if kind and kind not in found:
             found[kind] = (seed, first)
             s.log(f"seed {seed}: the line starts with {first}")
-        if len(found) == 2:
+        if len(found) == 3:
             return found
-    raise Failure(f"no Klondike deal from seed 1 to 30 starts both kinds of line: {found}")
+    raise Failure(f"no Klondike deals from seed 1 to 30 start all three kinds of line: {found}")
 
 
 def is_hint_frame(r, g, b):
@@ -3113,8 +3118,8 @@ def hint_and_play(s, seed, move, kind):
 
 
 def scenario_hint(s):
-    """H on two Klondike deals the solver proves winnable, one whose line starts with a column's
-    card and one whose line starts with a stock turn: the cursor on the card to move, the hint's
+    """H on three Klondike deals the solver proves winnable, whose lines start with a column's card
+    to another column, a column's card home and a stock turn: the cursor on the card to move, the hint's
     frame on the pile it goes to, the move played there by Space and Space (Enter for the stock);
     V then changes the status line's prompt pane. Each deal is a run of its own."""
     for kind, (seed, move) in sorted(hint_seeds(s).items()):
