@@ -1,7 +1,7 @@
 // The solvers on the first deals of fixed seeds, one benchmark per game (Spider with 1, 2 and 4
-// suits) and seed, and on Klondike deals half played along their own winning lines. Each search
-// has the command line's budget of 10 s; the counters give its verdict (0 winnable, 1 lost,
-// 2 unknown), the positions it expanded and the length of its line.
+// suits) and seed, on Klondike deals proven lost, and on Klondike deals half played along their
+// own winning lines. Each search has the command line's budget of 10 s; the counters give its
+// verdict (0 winnable, 1 lost, 2 unknown), the positions it expanded and the length of its line.
 #include <benchmark/benchmark.h>
 
 #include "app/SolveCommand.h"
@@ -68,5 +68,8 @@ BENCHMARK_CAPTURE(SolveDeal, Spider2, ID_VIEW_SPIDER, 2)->Apply(Seeds);
 BENCHMARK_CAPTURE(SolveDeal, Spider4, ID_VIEW_SPIDER, 4)->Apply(Seeds);
 BENCHMARK_CAPTURE(SolveDeal, Freecell, ID_VIEW_FREECELL, 1)->Apply(Seeds);
 BENCHMARK(SolveHalfPlayedKlondike)->Arg(3)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond);
+// Klondike deals proven lost: 185 and 305 by the exact search over some hundred thousand
+// positions, 207 before any search (a card that can never leave its column).
+BENCHMARK_CAPTURE(SolveDeal, KlondikeLost, ID_VIEW_KLONDIKE, 1)->Arg(185)->Arg(305)->Arg(207)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

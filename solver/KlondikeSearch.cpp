@@ -17,7 +17,8 @@
 // in shuffled orders and a growing allowance of positions; it can only find wins, which most deals
 // that can be won give up quickly. When it finds none, the exact search runs from the start.
 //
-// The exact search plays the moves of the table with four reductions, none of which loses a win:
+// The exact search plays the moves of the table with the reductions below, none of which loses a
+// win, after a check (4) that proves some tables lost before any search:
 //
 // 1. Stock clicks are not moves of their own. Clicks touch only the stock and the waste, and no
 //    other move does except taking the waste's top card, so in a winning line the clicks can be
@@ -50,13 +51,42 @@
 //    that no card is needed back off a home when every card of a lower rank is home: all that
 //    could be built on it is home, so in L it holds only kept cards.
 //    This does not hold for the waste: taking a card off it shifts which cards the three-card
-//    turns bring up, so waste cards are never sent home at once. Nor does the usual rule "home
-//    once both cards of the other colour one rank lower are home" hold when cards come back off
-//    the homes: a line may take such a card back down to build on, so it is not used.
+//    turns bring up, so waste cards are never sent home at once. Nor does the rule "home once both
+//    cards of the other colour one rank lower are home" hold alone when cards come back off the
+//    homes: a line may take such a card back down and build on it.
+//
+// 2b. A card x of rank r (counted from 0 for the ace) is safe when both suits of the other colour
+//    are home up to rank r-1 and the other suit of its own colour up to rank r-2. A safe column top
+//    whose suit's home is at r goes home at once as the only move, and a safe card on top of its
+//    home never comes back off it. Why no win is lost: let K be x's suit up to r, the other
+//    colour's suits up to r-1 and the other suit of x's colour up to r-2. Every card of K but x
+//    is home, and K is closed under building: what may lie on a card of K (the other colour, one
+//    rank lower) is in K again (x's colour at r-2 or lower, the other colour at r-3 or lower). In
+//    each suit K holds the cards from the ace up, so a home keeps its top card outside K as in the
+//    line. Take a winning line L and keep every card of K at home, with the argument of rule 2:
+//    in L cards of K lie on columns only under other cards of K, so moves of K cards alone are
+//    left out, runs move without the K cards on top, and every other move is L's own. The line so
+//    changed never takes a card of K off a home, is no longer than L, and when x starts on a
+//    column it is shorter by one (L sends x home somewhere, and that move is left out). The sets of
+//    several safe cards, and those of rule 2, joined are closed and at home in the same way. Like
+//    rule 2 this is for column tops only: a waste card leaving the talon changes the turns.
 //
 // 3. With Auto flip off, a face-down column top is turned at once as the only move: a face-up card
 //    takes every drop the face-down one takes (the table looks at its rank and colour either way)
 //    and can be lifted besides, and any winning line turns it before it moves it.
+//
+// 4. Before the search, a table where some card can never leave its column is lost at once. Let S
+//    be a set of column cards, none an ace or a king, each at or below the lowest face-up card of
+//    its column, such that for every card X of S: the card one rank lower of X's suit lies in a
+//    column and is in S or under a card of S, and both cards of the other colour one rank higher
+//    lie in columns under cards of S. Then no card of S ever leaves its column. Suppose one does,
+//    and take the first, X. Until then every card under X stayed face down, so X left as the
+//    lowest card of the cards lifted: home, which needs the card below it home, but that card is
+//    still in its column; onto a column top one rank higher, but both such cards still lie under
+//    cards of S; or to an empty column, but X is no king. So a card of S never goes home. The
+//    search finds the largest such S by striking out cards that fail the conditions until none
+//    does; it is empty or the table is lost. Cards only leave the places that make S, so a table
+//    the search reaches from one with S empty has S empty too: checking the start is enough.
 //
 // Positions that differ only in the order of the columns share a key: columns with the same cards
 // (face down or not) are alike whatever their place, and empty columns are all alike. A king run
@@ -201,6 +231,17 @@ public:
 
 private:
     bool Won() const { return m_homeCards == 52; }
+    // Rule 4: whether some card can never leave its column.
+    bool Stuck() const;
+    // Rule 2b: whether card 'card' (on top of its home, or next for it) is safe, from the homes of
+    // the other three suits.
+    bool Safe(int card) const
+    {
+        const int suit = card / 13, rank = card % 13;
+        // Clubs and spades are black, diamonds and hearts red: suit ^ 3 is the other suit of the
+        // same colour, suit ^ 1 and suit ^ 2 the two of the other colour.
+        return m_home[suit ^ 1] >= rank && m_home[suit ^ 2] >= rank && m_home[suit ^ 3] >= rank - 1;
+    }
     Key128 KeyOf() const;
     void Generate(std::vector<IMove>& out) const;
     // The waste sizes at which clicks alone bring a card to the waste's top, in the clicks' order.
@@ -340,7 +381,9 @@ Key128 Searcher::KeyOf() const
 
 void Searcher::Generate(std::vector<IMove>& out) const
 {
-    // Forced moves first: a face-down top turned, an ace or a two whose ace is home sent home.
+    // Forced moves first: a face-down top turned, an ace, a two whose ace is home, or in the exact
+    // search a safe card (rule 2b) sent home. The guessing pass, which never takes a card back off
+    // a home, leaves a safe card where it may take a waste card that has no other place.
     for (int c = 0; c < kColumns; ++c) {
         const Column& col = m_col[c];
         if (col.len == 0) continue;
@@ -350,7 +393,7 @@ void Searcher::Generate(std::vector<IMove>& out) const
         }
         const int top = col.Top();
         const int rank = top % 13;
-        if (rank <= 1 && m_home[top / 13] == rank) {
+        if (m_home[top / 13] == rank && (rank <= 1 || (!m_strict && Safe(top)))) {
             out.push_back({ColHome, static_cast<std::uint8_t>(c), 0, 1, 0});
             return;
         }
@@ -462,12 +505,13 @@ void Searcher::Generate(std::vector<IMove>& out) const
         offer((red ? 3 : 2) * 13 + rank - 1, t);
     }
     endGroup();
-    // Cards back off the homes: threes and up, and above the lowest home (rule 2); the guessing
-    // pass leaves them there.
+    // Cards back off the homes: threes and up, above the lowest home (rule 2), and not safe (rule
+    // 2b); the guessing pass leaves them there.
     const int lowest = std::min({m_home[0], m_home[1], m_home[2], m_home[3]});
     for (int s = 0; s < 4 && !m_strict; ++s) {
         if (m_home[s] < 3 || m_home[s] <= lowest + 1) continue;
         const int card = s * 13 + m_home[s] - 1;
+        if (Safe(card)) continue;
         for (int t = 0; t < kColumns; ++t)
             if (fitsColumn(card, t)) out.push_back({HomeCol, static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(t), 1, 0});
     }
@@ -663,6 +707,46 @@ Searcher::PassEnd Searcher::Pass(bool strict, std::uint64_t maxPositions)
     return PassEnd::Spent;
 }
 
+bool Searcher::Stuck() const
+{
+    // Where each card lies: its column and height, or -1 for the talon and the homes.
+    std::array<std::int8_t, 52> column, height;
+    column.fill(-1);
+    height.fill(-1);
+    std::array<bool, 52> inS{};
+    for (int c = 0; c < kColumns; ++c) {
+        const Column& col = m_col[c];
+        for (int i = 0; i < col.len; ++i) {
+            const int card = col.cards[i];
+            column[card] = static_cast<std::int8_t>(c);
+            height[card] = static_cast<std::int8_t>(i);
+            inS[card] = i <= col.hidden && card % 13 != 0 && card % 13 != 12;
+        }
+    }
+    for (bool changed = true; changed;) {
+        changed = false;
+        // The height of the highest card of S in each column: a card below it is covered.
+        std::array<int, kColumns> highest;
+        highest.fill(-1);
+        for (int card = 0; card < 52; ++card)
+            if (inS[card]) highest[column[card]] = std::max(highest[column[card]], static_cast<int>(height[card]));
+        auto covered = [&](int card) { return column[card] >= 0 && height[card] < highest[column[card]]; };
+        for (int card = 0; card < 52; ++card) {
+            if (!inS[card]) continue;
+            const int suit = card / 13, rank = card % 13;
+            const int lower = card - 1;
+            const bool lowerStays = column[lower] >= 0 && (inS[lower] || covered(lower));
+            // The two suits of the other colour (suit ^ 1 and suit ^ 2, as in Safe).
+            const bool noTarget = covered((suit ^ 1) * 13 + rank + 1) && covered((suit ^ 2) * 13 + rank + 1);
+            if (!lowerStays || !noTarget) {
+                inS[card] = false;
+                changed = true;
+            }
+        }
+    }
+    return std::find(inS.begin(), inS.end(), true) != inS.end();
+}
+
 Result Searcher::Run(const Position& start)
 {
     Result result;
@@ -670,6 +754,10 @@ Result Searcher::Run(const Position& start)
     if (Won()) {
         end = PassEnd::Won;
         m_frames.clear();
+    } else if (Stuck()) {
+        // Rule 4: no line wins; nothing to search.
+        end = PassEnd::Exhausted;
+        m_strict = false;
     } else {
         // First a short search that prunes on a guess: most deals that can be won are won there
         // quickly. It settles nothing when it finds no win; the exact search follows.

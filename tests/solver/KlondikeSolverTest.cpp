@@ -230,7 +230,13 @@ Verdict Exhaustive(const Position& start, std::size_t maxPositions)
         const Position p = std::move(open.back());
         open.pop_back();
         if (solver::klondike::IsWon(p)) return Verdict::Winnable;
-        for (const auto& m : solver::klondike::LegalMoves(p)) {
+        // Moves onto a home are taken first (pushed last): a win is found sooner, and a lost
+        // verdict still needs every position.
+        auto moves = solver::klondike::LegalMoves(p);
+        std::stable_partition(moves.begin(), moves.end(), [&p](const solver::Move& m) {
+            return m.kind != solver::MoveKind::Drag || p.piles[m.to].kind != solver::PlaceKind::Home;
+        });
+        for (const auto& m : moves) {
             Position next = p;
             solver::klondike::Apply(next, m);
             if (seen.insert(keyOf(next)).second) open.push_back(std::move(next));
@@ -259,6 +265,56 @@ TEST(KlondikeSolverTest, SmallLostDealsAreLostUnderTheFullRulesToo)
     }
     EXPECT_GT(checked, 3);
 }
+
+// Built tables on which the search's reductions act, each small enough for the exhaustive search
+// over the reference rules: both must reach the verdict given.
+class KlondikeReductionTest : public testing::TestWithParam<VerdictCase> {};
+
+TEST_P(KlondikeReductionTest, TheSearchAndTheFullRulesAgree)
+{
+    const VerdictCase& c = GetParam();
+    const Position p = KlondikeOf(c.table, c.autoFlip);
+    const Result r = solver::klondike::Solve(p, Quick());
+    EXPECT_EQ(r.verdict, c.verdict) << c.what << ": the search says " << solver::VerdictName(r.verdict);
+    if (r.verdict == Verdict::Winnable) {
+        EXPECT_TRUE(ReplaysToWin(p, r.line)) << c.what;
+    }
+    EXPECT_EQ(Exhaustive(p, 2'000'000), c.verdict) << c.what << ": the full rules";
+}
+
+// Clubs home to the 4, spades complete, hearts to 'hearts', diamonds the ace only. The 3d covers
+// the 2d, and under that lies the 5d: the 3d can leave only onto the 4c, the 4c only onto the 5h,
+// and the 5h only onto the 6c. Both black 4s are home, but the 3d is not, so a win needs the 5h on
+// a column; with 'hearts' 4 it starts there. The third column goes home in order once the 2d is up.
+Table FiveOfHeartsNeeded(int hearts)
+{
+    return Table()
+        .Homes({HomeUpTo(0, 4), HomeUpTo(1, 1), HomeUpTo(2, hearts), HomeUpTo(3, 13)})
+        .Columns({"5d* 2d* 3d", hearts == 4 ? "6c 5h" : "6c",
+                  "Kd* Kh* Kc* Qd* Qh* Qc* Jd* Jh* Jc* 10d* 10h* 10c* 9d* 9h* 9c* 8d* 8h* 8c* 7d* 7h* 7c* 5c* 6h* 6d* 4d"});
+}
+
+// The 5h on top of the first column covers the 4h, and 'sixes' lie under it as well: with both
+// black sixes there it can never leave, or else the 6c in a column of its own takes it.
+Table FiveOfHeartsOver(const std::string& sixes, const std::string& apart)
+{
+    return Table()
+        .Homes({HomeUpTo(0, 5), HomeUpTo(1, 13), HomeUpTo(2, 3), HomeUpTo(3, 5)})
+        .Columns({sixes + " 4h* 5h",
+                  "Ks* Kc* Kh* Qs* Qc* Qh* Js* Jc* Jh* 10s* 10c* 10h* 9s* 9c* 9h* 8s* 8c* 8h* 7s* 7c* 7h* 6h", apart});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KlondikeReductionTest,
+    testing::Values(
+        VerdictCase{"a card of a low rank comes back off its home to build on", FiveOfHeartsNeeded(5), true,
+                    Verdict::Winnable},
+        VerdictCase{"a column top that seems safe to send home stays to build on", FiveOfHeartsNeeded(4), true,
+                    Verdict::Winnable},
+        VerdictCase{"a card that can never leave its column", FiveOfHeartsOver("6s* 6c*", ""), true, Verdict::Lost},
+        VerdictCase{"the same with Auto flip off", FiveOfHeartsOver("6s* 6c*", ""), false, Verdict::Lost},
+        VerdictCase{"a card with a place to go", FiveOfHeartsOver("6s*", "6c"), true, Verdict::Winnable}),
+    [](const testing::TestParamInfo<VerdictCase>& info) { return "Case" + std::to_string(info.index); });
 
 // The same over the seeds KLONDIKE_FIRST to KLONDIKE_LAST, for lost deals of any size the
 // exhaustive search can finish in KLONDIKE_FULL positions (default 3 million).
