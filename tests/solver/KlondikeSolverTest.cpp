@@ -371,7 +371,9 @@ TEST_P(KlondikeBudgetTest, ASpentBudgetIsUnknownNeverLost)
     const Result r = solver::klondike::Solve(p, c.budget);
     EXPECT_EQ(r.verdict, Verdict::Unknown) << c.what;
     EXPECT_TRUE(r.line.empty()) << c.what;
-    if (c.budget.maxPositions) EXPECT_LE(r.positions, c.budget.maxPositions + 1) << c.what;
+    if (c.budget.maxPositions) {
+        EXPECT_LE(r.positions, c.budget.maxPositions + 1) << c.what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

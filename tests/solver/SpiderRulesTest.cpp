@@ -69,7 +69,7 @@ Move Drag(int fromColumn, int toColumn, int count) { return DragMove(fromColumn 
 TEST(SpiderRulesTest, ApplyLeavesTheTableAsTheViewDoes)
 {
     const char* spades12 = "Ks Qs Js Ts 9s 8s 7s 6s 5s 4s 3s 2s";
-    const std::string spades13 = std::string(spades12) + " As";
+    const std::string spades13 = "Ks Qs Js Ts 9s 8s 7s 6s 5s 4s 3s 2s As";
     const ApplyCase cases[] = {
         {"a drag turns the uncovered card up",
          SpiderOf("", "", {"3c* 9h* 5d", "6s", "Kc"}), {Drag(1, 2, 1)},
@@ -99,7 +99,7 @@ TEST(SpiderRulesTest, ApplyLeavesTheTableAsTheViewDoes)
          SpiderOf("4c 9d 2h", "", {"Kc", "", "Kd", "Kh"}), {StockMove()},
          SpiderOf("", "", {"Kc 2h", "9d", "Kd 4c", "Kh"}), false},
         {"a face-down ace uncovered by the drag does not end its run at that drop",
-         SpiderOf("", "", {std::string(spades12) + " As* 5h", "6c"}), {Drag(1, 2, 1)},
+         SpiderOf("", "", {"Ks Qs Js Ts 9s 8s 7s 6s 5s 4s 3s 2s As* 5h", "6c"}), {Drag(1, 2, 1)},
          SpiderOf("", "", {spades13, "6c 5h"}), false},
         {"the drop that takes the last run wins",
          SpiderOf("", "", {spades12, "As"}), {Drag(2, 1, 1)}, SpiderOf("", spades13, {}), true},

@@ -74,7 +74,7 @@ struct VerdictCase {
 // tables with a stock are left to the whole search.
 TEST(SpiderSolverTest, SettlesSmallTablesAndItsLinesWin)
 {
-    const std::string spades13 = std::string(kSpades12) + " As";
+    const std::string spades13 = "Ks Qs Js Ts 9s 8s 7s 6s 5s 4s 3s 2s As";
     const VerdictCase cases[] = {
         {"already won", SpiderOf("", spades13, {}), Verdict::Winnable},
         {"one drop completes the last run", SpiderOf("", "", {kSpades12, "As"}), Verdict::Winnable},
