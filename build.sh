@@ -113,7 +113,10 @@ case "${1:-}" in
     status=0
     configure_and_build build
     run_ctest build -j "$(ncpu)" || status=1
-    configure_and_build build-asan -DBREVANTO_SANITIZE=ON -DBREVANTO_BENCH=OFF
+    # Lighter optimisation and line tables only: the sanitizer's reports still name file and
+    # line, and the build takes about a third less time.
+    configure_and_build build-asan -DBREVANTO_SANITIZE=ON -DBREVANTO_BENCH=OFF \
+      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
     # The unit tests, and the scenario of a display that dies under open dialogs.
     run_ctest build-asan -L 'unit|sanitize' -j "$(ncpu)" || status=1
     # The fuzzer's own output is long: keep it in a log and show its end only on a finding.
