@@ -24,17 +24,6 @@ using namespace gamestest;
 
 namespace {
 
-bool WaitForSearch()
-{
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (theApp.m_assist.Searching()) {
-        if (std::chrono::steady_clock::now() > giveUp) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    QCoreApplication::processEvents();
-    return true;
-}
-
 class GolfDemo : public ::testing::Test {
 protected:
     GolfDemo()

@@ -27,19 +27,6 @@ using namespace gamestest;
 
 namespace {
 
-// Lets the posted outcome of the running search arrive. A search that never ends fails the test
-// instead of hanging it.
-bool WaitForSearch()
-{
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (theApp.m_assist.Searching()) {
-        if (std::chrono::steady_clock::now() > giveUp) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    QCoreApplication::processEvents();
-    return true;
-}
-
 template <class View>
 class HintPlayTest : public ::testing::Test {
 protected:
@@ -47,7 +34,7 @@ protected:
     {
         platform::testing::SetTickCount(4000000);
         CPile::SeedShufflesFrom(1);
-        AnswerSuits();
+        AnswerOneSuit<View>();
         m_view = std::make_unique<View>();
         m_view->Create(nullptr, CRect(0, 0, 800, 600), AFX_IDW_PANE_FIRST);
         LayoutAll(*m_view);
@@ -56,14 +43,6 @@ protected:
     {
         m_view.reset();
         theApp.m_bAutoFlip = m_autoFlip;
-    }
-    static void AnswerSuits()
-    {
-        if constexpr (std::is_same_v<View, CSpider>)
-            platform::testing::AnswerDialog([](CDialog& dlg) {
-                dlg.ClickButton(IDC_ONE_SUIT);
-                dlg.ClickButton(IDOK);
-            });
     }
     void Key(Qt::Key key) { QTest::keyClick(m_view->GetWidget(), key); }
 
@@ -76,7 +55,7 @@ protected:
         unsigned seed = 1;
         for (;; ++seed) {
             ASSERT_LE(seed, 20u) << "no deal proven winnable in the seeds tried";
-            AnswerSuits();
+            AnswerOneSuit<View>();
             CPile::SeedShufflesFrom(seed);
             view.OnNewGame();
             LayoutAll(view);

@@ -70,7 +70,7 @@ protected:
         platform::testing::SetTickCount(kStartTick);
         CPile::SeedShufflesFrom(1);
         // Spider asks for its suits at every new deal, its first one too.
-        AnswerSuits();
+        AnswerOneSuit<View>();
         m_view = std::make_unique<View>();
         m_view->Create(nullptr, CRect(0, 0, 800, 600), AFX_IDW_PANE_FIRST);
         LayoutAll(*m_view);
@@ -115,15 +115,6 @@ public:
     {
         m_view.reset();
         theApp.m_bAutoFlip = m_autoFlip;
-    }
-    // One suit, the settings dialog's first choice, then OK.
-    static void AnswerSuits()
-    {
-        if constexpr (std::is_same_v<View, CSpider>)
-            platform::testing::AnswerDialog([](CDialog& dlg) {
-                dlg.ClickButton(IDC_ONE_SUIT);
-                dlg.ClickButton(IDOK);
-            });
     }
 };
 
@@ -215,15 +206,15 @@ TEST_F(SpiderKeys, WinsASeededOneSuitDealByKeysAloneWithTheMouseScore)
     for (auto& table : theApp.m_hiScoreTables) tables.push_back(std::make_unique<HiScoreTableGuard>(table));
 
     std::vector<solver::Move> line;
-    const unsigned seed = FirstSolvedSeed(V(), 20, 3000, &line, AnswerSuits);
+    const unsigned seed = FirstSolvedSeed(V(), 20, 3000, &line, AnswerOneSuit<CSpider>);
     ASSERT_NE(seed, 0u) << "no deal won in the seeds tried";
     SCOPED_TRACE("seed " + std::to_string(seed));
 
     const auto play = PlayLine(line, 60500);
     CMouseMoves mouse(V());
-    const WonDeal byMouse = PlaySeed(V(), theApp.m_hiScoreTables[3], seed, "Mouse", mouse, play, AnswerSuits);
+    const WonDeal byMouse = PlaySeed(V(), theApp.m_hiScoreTables[3], seed, "Mouse", mouse, play, AnswerOneSuit<CSpider>);
     CKeyMoves keys(V());
-    const WonDeal byKeys = PlaySeed(V(), theApp.m_hiScoreTables[3], seed, "Keys", keys, play, AnswerSuits);
+    const WonDeal byKeys = PlaySeed(V(), theApp.m_hiScoreTables[3], seed, "Keys", keys, play, AnswerOneSuit<CSpider>);
     ExpectSameWin(byMouse, byKeys, keys);
     EXPECT_EQ(byKeys.seconds, 60);
     EXPECT_EQ(V().m_completed->GetCount(), 104);

@@ -1,22 +1,53 @@
 #pragma once
 // Drives a game view as the player does: presses, releases, double-clicks and drags at the places
 // where the cards lie, and guards for the state a test borrows from the application.
+#include <chrono>
 #include <filesystem>
 #include <list>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "app/Brevanto.h"
+#include "games/Spider.h"
+#include "platform/Dialog.h"
 #include "platform/Modal.h"
 #include "platform/Ticks.h"
 #include "res/resource.h"
 #include "table/Cardgame.h"
 
 namespace gamestest {
+
+// Spider asks for its suits before every deal: the next dialog is answered with one suit, then
+// OK. The other games ask nothing.
+template <class View>
+void AnswerOneSuit()
+{
+    if constexpr (std::is_same_v<View, CSpider>)
+        platform::testing::AnswerDialog([](CDialog& dlg) {
+            dlg.ClickButton(IDC_ONE_SUIT);
+            dlg.ClickButton(IDOK);
+        });
+}
+
+// Lets the posted outcome of the running search of the hint, the verdict or the demo arrive. A
+// search that never ends fails the test instead of hanging it.
+inline bool WaitForSearch()
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (theApp.m_assist.Searching()) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
 
 // Brings every card's rectangle up to date, as a paint does.
 inline void LayoutAll(CCardgame& view)
