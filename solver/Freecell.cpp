@@ -105,15 +105,7 @@ void Apply(Position& position, const Move& move)
         source.cards.back().faceDown = false;
 }
 
-bool IsWon(const Position& position)
-{
-    const Places places = PlacesOf(position);
-    if (places.homes.empty()) return false;
-    for (int home : places.homes) {
-        if (position.piles[home].cards.size() != 13) return false;
-    }
-    return true;
-}
+bool IsWon(const Position& position) { return AllHomesFull(position); }
 
 namespace {
 

@@ -134,16 +134,7 @@ void Apply(Position& position, const Move& move)
     Normalize(position);
 }
 
-bool IsWon(const Position& position)
-{
-    int homes = 0;
-    for (const Pile& pile : position.piles) {
-        if (pile.kind != PlaceKind::Home) continue;
-        if (pile.cards.size() != 13) return false;
-        ++homes;
-    }
-    return homes > 0;
-}
+bool IsWon(const Position& position) { return AllHomesFull(position); }
 
 Result Solve(const Position& position, const Budget& budget) { return Search(position, budget); }
 

@@ -40,6 +40,18 @@ inline int Rank(int value) { return value % 13; }
 inline int Suit(int value) { return value / 13; }
 inline bool IsRed(int value) { return value >= 13 && value <= 38; }
 
+// The win of the games that build suits on homes: the position has homes, each holding 13 cards.
+inline bool AllHomesFull(const Position& position)
+{
+    int homes = 0;
+    for (const Pile& pile : position.piles) {
+        if (pile.kind != PlaceKind::Home) continue;
+        if (pile.cards.size() != 13) return false;
+        ++homes;
+    }
+    return homes > 0;
+}
+
 // Brings a position read off a table to the normal form above.
 void Normalize(Position& position);
 
