@@ -178,9 +178,20 @@ void ClientWidget::focusInEvent(QFocusEvent* event)
 
 namespace {
 
+// An accessible object with nothing inside it, whose texts are read only.
+class LeafAccessible : public QAccessibleInterface {
+public:
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+};
+
 // One item of a window (a pile of a table): a child of the window's accessible interface, with
 // no widget of its own. Its words are read from the window each time they are asked for.
-class ItemAccessible : public QAccessibleInterface {
+class ItemAccessible : public LeafAccessible {
 public:
     ItemAccessible(ClientWidget* client, int index) : m_client(client), m_index(index) {}
 
@@ -191,12 +202,6 @@ public:
     {
         return m_client ? QAccessible::queryAccessibleInterface(m_client.data()) : nullptr;
     }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    void setText(QAccessible::Text, const QString&) override {}
     QAccessible::Role role() const override { return QAccessible::ListItem; }
 
     QString text(QAccessible::Text t) const override
@@ -430,7 +435,7 @@ void ClientAccessible::Announce()
 
 // An item of a frame menu. Its text holds the shortcut's name after a tab ("New game\tctrl N"):
 // the name read out is the part before it, and the shortcut is the item's key binding.
-class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class MenuItemAccessible : public LeafAccessible, public QAccessibleActionInterface {
 public:
     MenuItemAccessible(QMenu* menu, QAction* action) : m_menu(menu), m_action(action) {}
 
@@ -441,12 +446,6 @@ public:
     {
         return m_menu ? QAccessible::queryAccessibleInterface(m_menu.data()) : nullptr;
     }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    void setText(QAccessible::Text, const QString&) override {}
     QAccessible::Role role() const override
     {
         return m_action && m_action->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
