@@ -30,13 +30,7 @@ Position Table(std::initializer_list<const char*> columns, std::initializer_list
     return p;
 }
 
-std::vector<std::string> Described(const Position& p)
-{
-    std::vector<std::string> words;
-    for (const auto& move : solver::cruel::LegalMoves(p)) words.push_back(solver::DescribeMove(p, move));
-    std::sort(words.begin(), words.end());
-    return words;
-}
+std::vector<std::string> Described(const Position& p) { return solvertest::Described(p, solver::cruel::LegalMoves(p)); }
 
 std::vector<std::string> Texts(const Position& p)
 {

@@ -20,6 +20,7 @@ using solver::Move;
 using solver::PlaceKind;
 using solver::Position;
 using solver::Verdict;
+using solvertest::Described;
 
 // A Freecell table in table order: eight columns, four homes, four cells (missing ones empty).
 Position Freecell(const std::vector<std::string>& columns, const std::vector<std::string>& homes,
@@ -43,14 +44,6 @@ std::string HomeUpTo(const std::string& top)
     std::string text;
     for (int v = value - solver::Rank(value); v <= value; ++v) text += testsupport::CardText(v) + " ";
     return text;
-}
-
-std::vector<std::string> Described(const Position& p, const std::vector<Move>& moves)
-{
-    std::vector<std::string> out;
-    for (const Move& m : moves) out.push_back(solver::DescribeMove(p, m));
-    std::sort(out.begin(), out.end());
-    return out;
 }
 
 // ---- Rules ----------------------------------------------------------------------------------------

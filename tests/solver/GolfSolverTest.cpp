@@ -21,6 +21,7 @@ using solver::Move;
 using solver::PlaceKind;
 using solver::Position;
 using solver::Verdict;
+using solvertest::Described;
 
 constexpr int kWaste = 1;
 
@@ -50,14 +51,6 @@ Position Golf(const std::string& stock, const std::string& wasteTop, const std::
     p.piles.push_back(waste);
     for (auto& col : cols) p.piles.push_back(col);
     return p;
-}
-
-std::vector<std::string> Described(const Position& p, const std::vector<Move>& moves)
-{
-    std::vector<std::string> out;
-    for (const Move& m : moves) out.push_back(solver::DescribeMove(p, m));
-    std::sort(out.begin(), out.end());
-    return out;
 }
 
 // ---- Rules ----------------------------------------------------------------------------------------

@@ -17,13 +17,7 @@ using solver::Position;
 using solvertest::KlondikeOf;
 using Table = solvertest::KlondikeText;
 
-std::vector<std::string> Described(const Position& p)
-{
-    std::vector<std::string> out;
-    for (const Move& m : solver::klondike::LegalMoves(p)) out.push_back(solver::DescribeMove(p, m));
-    std::sort(out.begin(), out.end());
-    return out;
-}
+std::vector<std::string> Described(const Position& p) { return solvertest::Described(p, solver::klondike::LegalMoves(p)); }
 
 struct MovesCase {
     const char* what;

@@ -1,14 +1,27 @@
 #pragma once
 // Solver positions from text, in the table tests' card notation: "Kh Qs* Jd" lists a pile bottom
 // first, '*' marking a face-down card.
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "solver/Move.h"
 #include "solver/Position.h"
 #include "support/PileText.h"
 
 namespace solvertest {
+
+// The moves in the command line's words ("column 2 -> home 1: 10s"), sorted, so that a table of
+// cases can list them in any order the game offers them.
+inline std::vector<std::string> Described(const solver::Position& p, const std::vector<solver::Move>& moves)
+{
+    std::vector<std::string> out;
+    for (const solver::Move& m : moves) out.push_back(solver::DescribeMove(p, m));
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 inline solver::Pile PileOf(solver::PlaceKind kind, std::string_view text)
 {
