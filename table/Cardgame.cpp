@@ -120,30 +120,16 @@ CTableCursor& CCardgame::Cursor()
 
 void CCardgame::OnKeyDown(UINT nChar, UINT, UINT nFlags)
 {
-    // S shows the statistics; the cursor has every other key.
-    if (nChar == 'S' && !(nFlags & (KF_CONTROL | KF_ALT))) {
-        theApp.OnStats();
-        return;
-    }
-    // H: a hint, the move towards the win.
-    if (nChar == 'H' && !(nFlags & (KF_CONTROL | KF_ALT))) {
-        theApp.m_assist.OnHint(*this);
-        return;
-    }
-    // W: winnable deals only, on or off.
-    if (nChar == 'W' && !(nFlags & (KF_CONTROL | KF_ALT))) {
-        theApp.m_assist.OnWinnableKey(*this);
-        return;
-    }
-    // D: the demo, the solver's line played for the player.
-    if (nChar == 'D' && !(nFlags & (KF_CONTROL | KF_ALT))) {
-        theApp.m_assist.OnDemoKey(*this);
-        return;
-    }
-    // V: the verdict as you play, on or off.
-    if (nChar == 'V' && !(nFlags & (KF_CONTROL | KF_ALT))) {
-        theApp.m_assist.OnVerdictKey(*this);
-        return;
+    // The table's own letters, held without Ctrl or Alt; the cursor has every other key.
+    if (!(nFlags & (KF_CONTROL | KF_ALT))) {
+        switch (nChar) {
+        case 'S': theApp.OnStats(); return;                      // the statistics
+        case 'H': theApp.m_assist.OnHint(*this); return;         // a hint, the move towards the win
+        case 'W': theApp.m_assist.OnWinnableKey(*this); return;  // winnable deals only, on or off
+        case 'D': theApp.m_assist.OnDemoKey(*this); return;      // the demo of the solver's line
+        case 'V': theApp.m_assist.OnVerdictKey(*this); return;   // the verdict as you play, on or off
+        default: break;
+        }
     }
     Cursor().OnKeyDown(nChar, nFlags);
 }
