@@ -1763,6 +1763,26 @@ def context_switches(proc):
     return total
 
 
+def check_lock_panes(s, strip, label):
+    """Caps Lock and Num Lock each light a pane of the status line's strip and leave it dark
+    again when pressed once more, CAP left of NUM; the screenshots' names begin with label."""
+    def panes(im):
+        return im.crop(strip.x, strip.y, strip.w, strip.h)
+
+    dark = panes(s.shot(f"{label}locks-dark"))
+    lit = {}
+    for key, pane in (("Caps_Lock", "CAP"), ("Num_Lock", "NUM")):
+        s.key(key)
+        image = s.wait_shot(f"{label}{pane}-lit", lambda im: panes(im) != dark, f"the {pane} pane lit by {key}")
+        lit[pane] = changed_columns(dark, panes(image), strip.w)
+        s.key(key)
+        s.wait_shot(f"{label}{pane}-dark", lambda im: panes(im) == dark,
+                    f"the {pane} pane dark again after {key}")
+    check(max(lit["CAP"]) < min(lit["NUM"]),
+          f"CAP lit columns {min(lit['CAP'])}-{max(lit['CAP'])} are not left of NUM's "
+          f"{min(lit['NUM'])}-{max(lit['NUM'])}: one pane answers both keys")
+
+
 def changed_columns(before, after, width):
     """The columns of a region (rows of `width` RGB pixels) in which the two crops differ."""
     columns = set()
@@ -1788,20 +1808,7 @@ def scenario_lockkeys(s):
     top = view.y + view.h + 3
     strip = Rect(win.x + win.w // 2, top, win.w // 2, win.y + win.h - top)
 
-    def panes(im):
-        return im.crop(strip.x, strip.y, strip.w, strip.h)
-
-    dark = panes(s.shot("locks-dark"))
-    lit = {}
-    for key, pane in (("Caps_Lock", "CAP"), ("Num_Lock", "NUM")):
-        s.key(key)
-        image = s.wait_shot(f"{pane}-lit", lambda im: panes(im) != dark, f"the {pane} pane lit by {key}")
-        lit[pane] = changed_columns(dark, panes(image), strip.w)
-        s.key(key)
-        s.wait_shot(f"{pane}-dark", lambda im: panes(im) == dark, f"the {pane} pane dark again after {key}")
-    check(max(lit["CAP"]) < min(lit["NUM"]),
-          f"CAP lit columns {min(lit['CAP'])}-{max(lit['CAP'])} are not left of NUM's "
-          f"{min(lit['NUM'])}-{max(lit['NUM'])}: one pane answers both keys")
+    check_lock_panes(s, strip, "")
 
 
 def scenario_minsize(s):
@@ -2766,21 +2773,8 @@ def scenario_wayland(s):
     strip = Rect(view.x + view.w // 2, view.y + view.h + 3, view.w // 2, 18)
     s.click(strip.x + 10, strip.y + 8)
 
-    def panes(im):
-        return im.crop(strip.x, strip.y, strip.w, strip.h)
-
-    dark = panes(s.shot("wayland-locks-dark"))
-    lit = {}
-    for key, pane in (("Caps_Lock", "CAP"), ("Num_Lock", "NUM")):
-        s.key(key)
-        image = s.wait_shot(f"wayland-{pane}-lit", lambda im: panes(im) != dark, f"the {pane} pane lit by {key}")
-        lit[pane] = changed_columns(dark, panes(image), strip.w)
-        s.key(key)
-        s.wait_shot(f"wayland-{pane}-dark", lambda im: panes(im) == dark,
-                    f"the {pane} pane dark again after {key}")
-    check(max(lit["CAP"]) < min(lit["NUM"]),
-          f"CAP lit columns {min(lit['CAP'])}-{max(lit['CAP'])} are not left of NUM's "
-          f"{min(lit['NUM'])}-{max(lit['NUM'])}: one pane answers both keys")
+    check_lock_panes(s, strip, "wayland-")
+    image = s.shot("wayland-before-drag")
 
     # A drag from column a onto column b.
     ax, bx = lay.column(a)[0], lay.column(b)[0]
