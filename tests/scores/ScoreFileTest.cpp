@@ -19,6 +19,7 @@
 #include "res/resource.h"
 #include "platform/Archive.h"
 #include "scores/ScoreFile.h"
+#include "tests/scores/Copies.h"
 
 namespace {
 
@@ -423,13 +424,6 @@ int RunInChild(const std::function<int()>& body)
     return status;
 }
 
-std::string StatusText(int status)
-{
-    if (WIFSIGNALED(status)) return std::string("killed by signal ") + strsignal(WTERMSIG(status));
-    if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
-    return "no child";
-}
-
 // The files in a folder, by name, the lock file left out (it stays between saves).
 std::vector<std::string> FilesIn(const std::string& folder)
 {
@@ -483,30 +477,11 @@ TEST_F(ScoresTest, CopiesSavingAtOnceKeepEveryScore)
     WriteScoreFile(FileOf({{"old", {{"old", 500, 1}}}, {}, {}, {}, {}}));
     theApp.LoadScores();
     constexpr int kCopies = 6;
-    int go[2];
-    ASSERT_EQ(pipe(go), 0);
-    std::vector<pid_t> children;
-    for (int i = 0; i < kCopies; ++i) {
-        std::fflush(nullptr);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            ::close(go[1]);
-            char c;
-            (void)!::read(go[0], &c, 1);  // all start when the parent closes the pipe
-            Win(theApp.m_hiScoreTables[0], "p" + std::to_string(i), 100 + i, i);
-            theApp.SaveScores();
-            _exit(MessageBoxTexts().empty() ? 0 : 1);
-        }
-        ASSERT_GT(pid, 0);
-        children.push_back(pid);
-    }
-    ::close(go[0]);
-    ::close(go[1]);
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << StatusText(status);
-    }
+    scorestest::RunCopiesAtOnce(kCopies, [this](int i) {
+        Win(theApp.m_hiScoreTables[0], "p" + std::to_string(i), 100 + i, i);
+        theApp.SaveScores();
+        return MessageBoxTexts().empty();
+    });
 
     ResetTables();
     theApp.LoadScores();
@@ -628,7 +603,7 @@ TEST_F(ScoresTest, ASaveBeyondTheFileSizeLimitSaysItCannotWrite)
         theApp.SaveScores();
         return MessageBoxTexts().size() == 1 ? 0 : 2;
     });
-    ASSERT_TRUE(WIFEXITED(status)) << StatusText(status);
+    ASSERT_TRUE(WIFEXITED(status)) << scorestest::StatusText(status);
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no message for the failed save; 2: the second save failed";
     auto expected = kSample;
     expected[4] = {"big", {{"big", 99, 9}, {"dd", 1, 2}, {"ee", 0, 3}, {"ff", -4, 3725}}};
@@ -646,7 +621,7 @@ TEST_F(ScoresTest, ASaveBeyondTheFileSizeLimitSaysItCannotWrite)
         theApp.SaveScores();
         return 0;
     });
-    ASSERT_TRUE(WIFEXITED(failedOnly)) << StatusText(failedOnly);
+    ASSERT_TRUE(WIFEXITED(failedOnly)) << scorestest::StatusText(failedOnly);
     EXPECT_EQ(ReadScoreFile(), before);
     EXPECT_EQ(FilesIn(m_dir.path().toStdString()), std::vector<std::string>{"Scores.dat"});
 }
@@ -682,7 +657,7 @@ TEST_F(ScoresTest, AScoreFileThatCannotBeReadIsNeverWrittenOver)
         theApp.SaveScores();
         return MessageBoxTexts() == std::vector<std::string>{"can't write scores!"} ? 0 : 1;
     });
-    ASSERT_TRUE(WIFEXITED(status)) << StatusText(status);
+    ASSERT_TRUE(WIFEXITED(status)) << scorestest::StatusText(status);
     if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot become nobody here";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save did not refuse; 4: folder not writable; 5: tables read";
     ASSERT_EQ(::chmod(ScorePath().c_str(), 0600), 0);

@@ -19,6 +19,7 @@
 #include "platform/Process.h"
 #include "scores/GameStats.h"
 #include "scores/StatsKeeper.h"
+#include "tests/scores/Copies.h"
 
 namespace {
 
@@ -502,35 +503,16 @@ TEST_F(StatsKeeperTest, CopiesOnOneFolderCountEveryDealOnce)
     constexpr int kDeals = 6;
     CStatsKeeper early;  // opened before the others wrote
     Open(early);
-    int go[2];
-    ASSERT_EQ(pipe(go), 0);
-    std::vector<pid_t> children;
-    for (int i = 0; i < kCopies; ++i) {
-        std::fflush(nullptr);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            ::close(go[1]);
-            char c;
-            (void)!::read(go[0], &c, 1);
-            CStatsKeeper keeper;
-            Open(keeper);
-            for (int d = 0; d < kDeals; ++d) {
-                keeper.DealStarted(&m_table, kGolf);
-                if (d % 2 == 0) keeper.DealWon(&m_table, kGolf, 10 + i, 100 * i);
-                else keeper.DealEnded(&m_table);
-            }
-            _exit(m_said.empty() ? 0 : 1);
+    scorestest::RunCopiesAtOnce(kCopies, [this](int i) {
+        CStatsKeeper keeper;
+        Open(keeper);
+        for (int d = 0; d < kDeals; ++d) {
+            keeper.DealStarted(&m_table, kGolf);
+            if (d % 2 == 0) keeper.DealWon(&m_table, kGolf, 10 + i, 100 * i);
+            else keeper.DealEnded(&m_table);
         }
-        ASSERT_GT(pid, 0);
-        children.push_back(pid);
-    }
-    ::close(go[0]);
-    ::close(go[1]);
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+        return m_said.empty();
+    });
     early.DealStarted(&m_table, kGolf);
     early.DealWon(&m_table, kGolf, 5, 7);
     const CGameFigures golf = early.Shown().m_rows[kGolf];
