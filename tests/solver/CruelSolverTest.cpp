@@ -14,6 +14,7 @@
 #include "games/SolverPosition.h"
 #include "solver/Cruel.h"
 #include "tests/games/TableDriver.h"
+#include "tests/solver/Replay.h"
 #include "tests/solver/SolverText.h"
 
 namespace {
@@ -35,19 +36,6 @@ std::string KeyOf(const Position& p)
     std::string key;
     for (const auto& pile : p.piles) key += solvertest::TextOf(pile) + "|";
     return key;
-}
-
-// Plays the line with the rules, each move one they offer at that point; true when it ends won.
-testing::AssertionResult LineWins(Position p, const std::vector<solver::Move>& line)
-{
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const auto moves = solver::cruel::LegalMoves(p);
-        if (std::find(moves.begin(), moves.end(), line[i]) == moves.end())
-            return testing::AssertionFailure() << "move " << i + 1 << " is not offered: " << solver::DescribeMove(p, line[i]);
-        solver::cruel::Apply(p, line[i]);
-    }
-    if (!solver::cruel::IsWon(p)) return testing::AssertionFailure() << "the line of " << line.size() << " moves ends unwon";
-    return testing::AssertionSuccess();
 }
 
 solver::Budget Budget(std::int64_t millis = 10000)
@@ -98,7 +86,7 @@ TEST(CruelSolverTest, BuiltTablesGetTheirVerdicts)
         const solver::Result result = solver::cruel::Solve(c.position, Budget());
         EXPECT_EQ(result.verdict, c.verdict) << c.what;
         if (result.verdict == Verdict::Winnable) {
-            EXPECT_TRUE(LineWins(c.position, result.line)) << c.what;
+            EXPECT_TRUE(solvertest::ReplaysToWin(c.position, result.line)) << c.what;
         }
         if (result.verdict == Verdict::Lost) {
             EXPECT_TRUE(result.line.empty()) << c.what;
@@ -117,7 +105,7 @@ TEST(CruelSolverTest, SeededDealsAreSettledAndTheirLinesWin)
             start.autoFlip = autoFlip;
             const solver::Result result = solver::cruel::Solve(start, Budget());
             ASSERT_EQ(result.verdict, Verdict::Winnable) << "seed " << seed;
-            EXPECT_TRUE(LineWins(start, result.line)) << "seed " << seed;
+            EXPECT_TRUE(solvertest::ReplaysToWin(start, result.line)) << "seed " << seed;
             redealt = redealt || std::count(result.line.begin(), result.line.end(), solver::RedealMove()) > 0;
             Position half = start;
             for (std::size_t i = 0; i < result.line.size() / 2; ++i) solver::cruel::Apply(half, result.line[i]);
@@ -217,7 +205,7 @@ TEST(CruelSolverTest, AFirstColumnLockedAtItsBottomIsLostAndTablesNearlyLikeItAr
         const solver::Result result = solver::cruel::Solve(c.position, budget);
         EXPECT_EQ(result.verdict, c.verdict) << c.what;
         if (result.verdict == Verdict::Winnable) {
-            EXPECT_TRUE(LineWins(c.position, result.line)) << c.what;
+            EXPECT_TRUE(solvertest::ReplaysToWin(c.position, result.line)) << c.what;
         }
     }
 }

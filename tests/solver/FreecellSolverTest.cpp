@@ -12,6 +12,7 @@
 #include "games/SolverPosition.h"
 #include "solver/Freecell.h"
 #include "tests/games/TableDriver.h"
+#include "tests/solver/Replay.h"
 #include "tests/solver/SolverText.h"
 
 namespace {
@@ -107,18 +108,6 @@ TEST(FreecellRulesTest, WonWhenEveryHomeHoldsItsSuit)
 
 // ---- Search -------------------------------------------------------------------------------------
 
-::testing::AssertionResult Replays(Position p, const std::vector<Move>& line)
-{
-    for (size_t i = 0; i < line.size(); ++i) {
-        const auto legal = solver::freecell::LegalMoves(p);
-        if (std::find(legal.begin(), legal.end(), line[i]) == legal.end())
-            return ::testing::AssertionFailure() << "move " << i + 1 << " is not legal";
-        solver::freecell::Apply(p, line[i]);
-    }
-    if (!solver::freecell::IsWon(p)) return ::testing::AssertionFailure() << "the line ends unwon";
-    return ::testing::AssertionSuccess();
-}
-
 // The plain search the solver must agree with: every legal move through LegalMoves and Apply,
 // remembering every position met; false also when more than 'limit' positions were met.
 bool WinnableByBruteForce(const Position& start, std::size_t limit, bool& complete)
@@ -204,7 +193,7 @@ TEST(FreecellSolverTest, VerdictsOnBuiltPositions)
         EXPECT_EQ(WinnableByBruteForce(c.position, 200000, complete), c.verdict == Verdict::Winnable) << c.name;
         EXPECT_TRUE(complete || c.verdict == Verdict::Winnable) << c.name;
         if (r.verdict == Verdict::Winnable) {
-            EXPECT_TRUE(Replays(c.position, r.line)) << c.name;
+            EXPECT_TRUE(solvertest::ReplaysToWin(c.position, r.line)) << c.name;
         } else {
             // From a lost position every move leads to a lost one.
             for (const Move& m : solver::freecell::LegalMoves(c.position)) {
@@ -223,7 +212,7 @@ TEST(FreecellSolverTest, SeededDealsAreWonAndTheirLinesReplay)
         const Position deal = SeededDeal(seed);
         const solver::Result r = solver::freecell::Solve(deal, {});
         ASSERT_EQ(r.verdict, Verdict::Winnable) << "seed " << seed;
-        EXPECT_TRUE(Replays(deal, r.line)) << "seed " << seed;
+        EXPECT_TRUE(solvertest::ReplaysToWin(deal, r.line)) << "seed " << seed;
         // From a winnable position the line's first move leads to a winnable one.
         Position next = deal;
         solver::freecell::Apply(next, r.line.front());
@@ -256,7 +245,7 @@ TEST(FreecellSolverTest, AgreesWithAPlainSearchNearTheEnd)
             const solver::Result s = solver::freecell::Solve(p, {});
             EXPECT_EQ(s.verdict, expected ? Verdict::Winnable : Verdict::Lost) << "seed " << seed << " step " << k;
             if (s.verdict == Verdict::Winnable) {
-                EXPECT_TRUE(Replays(p, s.line)) << "seed " << seed;
+                EXPECT_TRUE(solvertest::ReplaysToWin(p, s.line)) << "seed " << seed;
             }
             (expected ? winnable : lost)++;
             const auto moves = solver::freecell::LegalMoves(p);

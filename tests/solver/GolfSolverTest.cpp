@@ -13,6 +13,7 @@
 #include "games/SolverPosition.h"
 #include "solver/Golf.h"
 #include "tests/games/TableDriver.h"
+#include "tests/solver/Replay.h"
 #include "tests/solver/SolverText.h"
 
 namespace {
@@ -113,19 +114,6 @@ TEST(GolfRulesTest, WonWhenTheWholeDeckLiesOnTheWaste)
 
 // ---- Search -------------------------------------------------------------------------------------
 
-// Plays the line with Apply, each move offered by LegalMoves, and says whether it wins.
-::testing::AssertionResult Replays(Position p, const std::vector<Move>& line)
-{
-    for (size_t i = 0; i < line.size(); ++i) {
-        const auto legal = solver::golf::LegalMoves(p);
-        if (std::find(legal.begin(), legal.end(), line[i]) == legal.end())
-            return ::testing::AssertionFailure() << "move " << i + 1 << " is not legal";
-        solver::golf::Apply(p, line[i]);
-    }
-    if (!solver::golf::IsWon(p)) return ::testing::AssertionFailure() << "the line ends unwon";
-    return ::testing::AssertionSuccess();
-}
-
 // The plain search the solver must agree with: every legal move through LegalMoves and Apply,
 // remembering the positions already shown lost.
 bool WinnableByBruteForce(const Position& p, std::set<std::vector<int>>& lost)
@@ -183,7 +171,7 @@ TEST(GolfSolverTest, VerdictsOnBuiltPositions)
         std::set<std::vector<int>> lost;
         EXPECT_EQ(WinnableByBruteForce(c.position, lost), c.verdict == Verdict::Winnable) << c.name;
         if (r.verdict == Verdict::Winnable) {
-            EXPECT_TRUE(Replays(c.position, r.line)) << c.name;
+            EXPECT_TRUE(solvertest::ReplaysToWin(c.position, r.line)) << c.name;
         }
     }
 }
@@ -198,7 +186,7 @@ TEST(GolfSolverTest, SeededDealsAreSettledAndTheirLinesReplay)
         ASSERT_NE(r.verdict, Verdict::Unknown) << "seed " << seed;
         if (r.verdict == Verdict::Winnable) {
             ++winnable;
-            EXPECT_TRUE(Replays(deal, r.line)) << "seed " << seed;
+            EXPECT_TRUE(solvertest::ReplaysToWin(deal, r.line)) << "seed " << seed;
             // From a winnable position the line's first move leads to a winnable one.
             Position next = deal;
             solver::golf::Apply(next, r.line.front());
@@ -242,7 +230,7 @@ TEST(GolfSolverTest, AgreesWithAPlainSearchOnHalfPlayedDeals)
             const solver::Result s = solver::golf::Solve(q, {});
             EXPECT_EQ(s.verdict, expected ? Verdict::Winnable : Verdict::Lost) << "seed " << seed;
             if (s.verdict == Verdict::Winnable) {
-                EXPECT_TRUE(Replays(q, s.line)) << "seed " << seed;
+                EXPECT_TRUE(solvertest::ReplaysToWin(q, s.line)) << "seed " << seed;
             }
             (expected ? winnable : lost)++;
         }

@@ -17,6 +17,7 @@
 #include "solver/Klondike.h"
 #include "tests/games/TableDriver.h"
 #include "tests/solver/KlondikeText.h"
+#include "tests/solver/Replay.h"
 #include "tests/solver/SolverText.h"
 
 namespace {
@@ -34,20 +35,6 @@ std::string HomeUpTo(int suit, int rank)
     std::string text;
     for (int r = 0; r < rank; ++r) text += testsupport::CardText(suit * 13 + r) + " ";
     return text;
-}
-
-// Plays the line from the start with Apply, each move one that LegalMoves offers, and tells
-// whether it ends won.
-::testing::AssertionResult ReplaysToWin(Position p, const std::vector<solver::Move>& line)
-{
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const auto legal = solver::klondike::LegalMoves(p);
-        if (std::find(legal.begin(), legal.end(), line[i]) == legal.end())
-            return ::testing::AssertionFailure() << "move " << i + 1 << " is not legal: " << solver::DescribeMove(p, line[i]);
-        solver::klondike::Apply(p, line[i]);
-    }
-    if (!solver::klondike::IsWon(p)) return ::testing::AssertionFailure() << "the line of " << line.size() << " moves does not win";
-    return ::testing::AssertionSuccess();
 }
 
 Budget Quick()
@@ -106,7 +93,7 @@ TEST_P(KlondikeVerdictTest, SettlesTheTableAndAWinReplays)
     const Result r = solver::klondike::Solve(p, Quick());
     ASSERT_EQ(r.verdict, c.verdict) << c.what << ": " << solver::VerdictName(r.verdict);
     if (r.verdict == Verdict::Winnable) {
-        EXPECT_TRUE(ReplaysToWin(p, r.line)) << c.what;
+        EXPECT_TRUE(solvertest::ReplaysToWin(p, r.line)) << c.what;
     }
 }
 
@@ -152,7 +139,7 @@ TEST(KlondikeSolverTest, RealDealsAreSettledAlikeWithAutoFlipOnOrOffAndEveryWinR
             ASSERT_NE(r.verdict, Verdict::Unknown) << "seed " << seed << " auto flip " << autoFlip;
             verdicts[autoFlip] = r.verdict;
             if (r.verdict == Verdict::Winnable) {
-                EXPECT_TRUE(ReplaysToWin(p, r.line)) << "seed " << seed << " auto flip " << autoFlip;
+                EXPECT_TRUE(solvertest::ReplaysToWin(p, r.line)) << "seed " << seed << " auto flip " << autoFlip;
             }
             EXPECT_GT(r.positions, 0u);
         }
@@ -204,7 +191,7 @@ TEST(KlondikeSolverTest, VerdictsAgreeWithTheirNeighbours)
             solver::klondike::Apply(next, again.line.front());
             const Result after = solver::klondike::Solve(next, Quick());
             EXPECT_EQ(after.verdict, Verdict::Winnable) << "seed " << seed << " after " << step << " moves";
-            EXPECT_TRUE(ReplaysToWin(next, after.line)) << "seed " << seed << " after " << step << " moves";
+            EXPECT_TRUE(solvertest::ReplaysToWin(next, after.line)) << "seed " << seed << " after " << step << " moves";
             ++winnableChecked;
         }
     }
@@ -277,7 +264,7 @@ TEST_P(KlondikeReductionTest, TheSearchAndTheFullRulesAgree)
     const Result r = solver::klondike::Solve(p, Quick());
     EXPECT_EQ(r.verdict, c.verdict) << c.what << ": the search says " << solver::VerdictName(r.verdict);
     if (r.verdict == Verdict::Winnable) {
-        EXPECT_TRUE(ReplaysToWin(p, r.line)) << c.what;
+        EXPECT_TRUE(solvertest::ReplaysToWin(p, r.line)) << c.what;
     }
     EXPECT_EQ(Exhaustive(p, 2'000'000), c.verdict) << c.what << ": the full rules";
 }
@@ -416,7 +403,7 @@ TEST(KlondikeSolverTest, DISABLED_MeasureDeals)
         std::printf("seed %ld: %s %zu moves %llu positions %.2f ms\n", seed, solver::VerdictName(r.verdict), r.line.size(),
                     static_cast<unsigned long long>(r.positions), ms);
         if (r.verdict == Verdict::Winnable) {
-            EXPECT_TRUE(ReplaysToWin(p, r.line)) << "seed " << seed;
+            EXPECT_TRUE(solvertest::ReplaysToWin(p, r.line)) << "seed " << seed;
         }
     }
     std::sort(millis.begin(), millis.end());
