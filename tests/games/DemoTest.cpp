@@ -128,15 +128,7 @@ TEST_F(GolfDemo, PlaysTheDealToTheWinMessageOffTheHiScoreList)
     EXPECT_FALSE(m_view->HasTimer(ID_DEMO_TIMER));
     EXPECT_FALSE(theApp.m_assist.DemoPlaying(*m_view));
     EXPECT_TRUE(scores.m_entries.empty());
-    bool said = false;
-    for (const auto& shown : platform::testing::ShownModals()) {
-        EXPECT_NE(shown.type, static_cast<unsigned>(IDD_HISCORE_NAME));
-        for (const auto& text : shown.texts)
-            if (text.find("You did it!") != std::string::npos &&
-                text.find("does not enter the hi-score list") != std::string::npos)
-                said = true;
-    }
-    EXPECT_TRUE(said);
+    EXPECT_TRUE(SaidAssistedWin());
 }
 
 // A deal the solver does not prove winnable gets a word in the prompt pane instead of a demo.

@@ -90,15 +90,7 @@ protected:
         ASSERT_TRUE(view.m_gameOver);
         EXPECT_TRUE(view.m_assisted);
         EXPECT_TRUE(scores.m_entries.empty());
-        bool said = false;
-        for (const auto& shown : platform::testing::ShownModals()) {
-            EXPECT_NE(shown.type, static_cast<unsigned>(IDD_HISCORE_NAME));
-            for (const auto& text : shown.texts)
-                if (text.find("You did it!") != std::string::npos &&
-                    text.find("does not enter the hi-score list") != std::string::npos)
-                    said = true;
-        }
-        EXPECT_TRUE(said);
+        EXPECT_TRUE(SaidAssistedWin());
     }
 
     SeamGuard m_seams;

@@ -36,6 +36,23 @@ void AnswerOneSuit()
         });
 }
 
+// After the win of a deal a hint or the demo helped with: no name was asked for, and the win
+// message said that the deal does not enter the hi-score list.
+inline ::testing::AssertionResult SaidAssistedWin()
+{
+    bool said = false;
+    for (const auto& shown : platform::testing::ShownModals()) {
+        if (shown.type == static_cast<unsigned>(IDD_HISCORE_NAME))
+            return ::testing::AssertionFailure() << "the name was asked for";
+        for (const auto& text : shown.texts)
+            if (text.find("You did it!") != std::string::npos &&
+                text.find("does not enter the hi-score list") != std::string::npos)
+                said = true;
+    }
+    if (!said) return ::testing::AssertionFailure() << "no win message said the deal stays off the hi-score list";
+    return ::testing::AssertionSuccess();
+}
+
 // Lets the posted outcome of the running search of the hint, the verdict or the demo arrive. A
 // search that never ends fails the test instead of hanging it.
 inline bool WaitForSearch()

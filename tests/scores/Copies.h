@@ -22,6 +22,18 @@ inline std::string StatusText(int status)
     return "no child";
 }
 
+// Runs body in a child process and returns its wait status (-1 when none ran). The child ends
+// with body's result and runs no destructor of the parent's objects.
+inline int RunInChild(const std::function<int()>& body)
+{
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return status;
+}
+
 // Forks 'copies' children that all start 'copy' (with their number) at once, when the parent
 // closes the pipe they wait on; a child exits 0 when 'copy' returns true. Every child must exit
 // with 0. A child runs no destructor of the parent's objects.

@@ -412,18 +412,6 @@ TEST_F(ScoresTest, ASaveThatCannotWriteSaysSoAndKeepsTheTables)
     }
 }
 
-// Runs body in a child process and returns its wait status. The child ends with body's result
-// and runs no destructor of the parent's objects.
-int RunInChild(const std::function<int()>& body)
-{
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) _exit(body());
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return status;
-}
-
 // The files in a folder, by name, the lock file left out (it stays between saves).
 std::vector<std::string> FilesIn(const std::string& folder)
 {
@@ -587,7 +575,7 @@ TEST_F(ScoresTest, ASaveBeyondTheFileSizeLimitSaysItCannotWrite)
     WriteScoreFile(FileOf(kSample));
     theApp.LoadScores();
     const auto before = ReadScoreFile();
-    const int status = RunInChild([this] {
+    const int status = scorestest::RunInChild([this] {
         Win(theApp.m_hiScoreTables[4], "big", 99, 9);
         platform::testing::AnswerMessageBox(IDOK);
         rlimit small{};
@@ -611,7 +599,7 @@ TEST_F(ScoresTest, ASaveBeyondTheFileSizeLimitSaysItCannotWrite)
 
     // The failed save alone, seen from here: the old file whole and nothing beside it.
     WriteScoreFile(before);
-    const int failedOnly = RunInChild([] {
+    const int failedOnly = scorestest::RunInChild([] {
         Win(theApp.m_hiScoreTables[4], "big", 99, 9);
         platform::testing::AnswerMessageBox(IDOK);
         rlimit small{};
@@ -644,7 +632,7 @@ TEST_F(ScoresTest, AScoreFileThatCannotBeReadIsNeverWrittenOver)
     }
     ASSERT_EQ(::chmod(ScorePath().c_str(), 0200), 0);
 
-    const int status = RunInChild([this, root] {
+    const int status = scorestest::RunInChild([this, root] {
         if (root && (setresgid(kNobody, kNobody, kNobody) != 0 || setresuid(kNobody, kNobody, kNobody) != 0))
             return 3;
         if (::access(theApp.m_dataDir.c_str(), W_OK) != 0) return 4;

@@ -253,17 +253,6 @@ TEST(StatsFile, DamagedFilesAreRefused)
 
 // ---- The keeper ---------------------------------------------------------------------------------
 
-// Runs body in a child process and returns its wait status.
-int RunInChild(const std::function<int()>& body)
-{
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) _exit(body());
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return status;
-}
-
 class StatsKeeperTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
@@ -656,7 +645,7 @@ TEST_F(StatsKeeperTest, RefreshShowsWhatAnotherCopyWroteSince)
 {
     CStatsKeeper shown;
     Open(shown);
-    ASSERT_EQ(RunInChild([this] {
+    ASSERT_EQ(scorestest::RunInChild([this] {
                   CStatsKeeper other;
                   Open(other);
                   other.DealStarted(&m_table, kGolf);
