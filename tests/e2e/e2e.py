@@ -2187,6 +2187,18 @@ def descendants(pid):
     return found
 
 
+def stop_with_descendants(s, procs):
+    """Stops the processes, the last started first, each after the processes it started, all by
+    their process ids."""
+    for proc in reversed(procs):
+        for pid in reversed(descendants(proc.pid)):
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        s.stop_program(proc)
+
+
 class AccessibilityBus:
     """A private session bus with at-spi2-core's accessibility bus and registry on it; the
     session's environment then starts every program with accessibility on."""
@@ -2230,13 +2242,7 @@ class AccessibilityBus:
 
     def stop(self):
         # The services a bus started are ended by their process ids, then the buses.
-        for proc in reversed(self.procs):
-            for pid in reversed(descendants(proc.pid)):
-                try:
-                    os.kill(pid, signal.SIGTERM)
-                except ProcessLookupError:
-                    pass
-            self.s.stop_program(proc)
+        stop_with_descendants(self.s, self.procs)
 
     def tree(self):
         out = subprocess.run([DEBIAN_PYTHON, ATSPI_CLIENT, "tree"], capture_output=True, text=True,
@@ -2579,13 +2585,7 @@ class OrcaSpeech:
             time.sleep(POLL)
 
     def stop(self):
-        for proc in reversed(self.procs):
-            for pid in reversed(descendants(proc.pid)):
-                try:
-                    os.kill(pid, signal.SIGTERM)
-                except ProcessLookupError:
-                    pass
-            self.s.stop_program(proc)
+        stop_with_descendants(self.s, self.procs)
 
 
 def slow_keys(s, *keys):
